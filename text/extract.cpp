@@ -18,6 +18,24 @@ GbkText with_quotes(const GbkText& marker) {
     return replace_text(marker, kQuotePlaceholder, kQuote, true);
 }
 
+// The entry as the options shape it, built in one piece. Without any
+// decoration the content itself is the entry: the listing collection's case,
+// where another copy of every item would cost about as much as finding it.
+GbkText make_entry(GbkText content, const GbkText& open, const GbkText& close,
+                   const ExtractAllOptions& options) {
+    if (options.prefix.empty() && options.suffix.empty() && !options.keep_open && !options.keep_close)
+        return content;
+    std::string entry;
+    entry.reserve(open.size() + options.prefix.size() + content.size() + options.suffix.size() +
+                  close.size());
+    if (options.keep_open) entry += open.view();
+    entry += options.prefix.view();
+    entry += content.view();
+    entry += options.suffix.view();
+    if (options.keep_close) entry += close.view();
+    return GbkText(std::move(entry));
+}
+
 }  // namespace
 
 GbkText extract_between(const GbkText& text, const GbkText& open, const GbkText& close,
@@ -50,12 +68,7 @@ std::int32_t extract_all_between(const GbkText& text, const GbkText& open, const
         if (content.empty()) break;
         const bool too_long = options.max_len != 0 &&
                               (options.max_len < 0 || content.size() > static_cast<std::size_t>(options.max_len));
-        if (!too_long) {
-            GbkText entry = options.prefix + content + options.suffix;
-            if (options.keep_open) entry = open + entry;
-            if (options.keep_close) entry += close;
-            results.push_back(std::move(entry));
-        }
+        if (!too_long) results.push_back(make_entry(std::move(content), open, close, options));
         p = g;
     }
     return static_cast<std::int32_t>(results.size());

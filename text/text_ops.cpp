@@ -60,19 +60,33 @@ GbkText mid_text(const GbkText& text, TextPos start, TextPos length) {
     return GbkText(text.view().substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
 }
 
+// Only the two ends are looked at: the leading blanks forward from the
+// start, the trailing ones forward from the last character boundary before
+// the closing run of 0x20 and 0xA1 bytes. Walking the whole content instead
+// made trimming the dearest step of extract_all_between on listing pages.
 GbkText trim_spaces(const GbkText& text) {
     const std::string_view s = text.view();
-    std::size_t first = s.size();  // start of the first non-blank character
-    std::size_t end = 0;           // end of the last non-blank character
-    for (std::size_t pos = 0; pos < s.size();) {
+    std::size_t first = 0;  // start of the first non-blank character
+    while (first < s.size() && is_blank_at(s, first)) first += char_length(s, first);
+    if (first == s.size()) return {};
+
+    // Every blank at the end lies in the final run of 0x20 and 0xA1 bytes.
+    std::size_t tail = s.size();
+    while (tail > first && (s[tail - 1] == ' ' || byte_at(s, tail - 1) == kSymbolRow)) --tail;
+    // The byte before that run is neither, so the character holding it is
+    // no blank. Whether `tail` starts a character depends on the high bytes
+    // in front of it: behind a byte below 0x80 (or at `first`) they pair up.
+    std::size_t run_start = tail;
+    while (run_start > first && byte_at(s, run_start - 1) >= 0x80) --run_start;
+    std::size_t pos = (tail - run_start) % 2 == 0 ? tail : tail - 1;
+
+    std::size_t end = pos;  // end of the last non-blank character
+    while (pos < s.size()) {
         const std::size_t len = char_length(s, pos);
-        if (!is_blank_at(s, pos)) {
-            if (first == s.size()) first = pos;
-            end = pos + len;
-        }
+        if (!is_blank_at(s, pos)) end = pos + len;
         pos += len;
     }
-    if (first >= end) return {};
+    if (first == 0 && end == s.size()) return text;
     return GbkText(s.substr(first, end - first));
 }
 
