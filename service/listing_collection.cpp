@@ -1,0 +1,156 @@
+#include "service/listing_collection.h"
+
+#include <array>
+#include <string>
+
+#include "http/http_request.h"
+#include "text/code_page.h"
+#include "text/extract.h"
+#include "text/text_ops.h"
+
+namespace trialdesk {
+
+namespace {
+
+// Column 1 starts 206 wide; once the list holds more than 22 rows (and a
+// vertical scroll bar), it gives up 17 pixels, unless the user resized it.
+constexpr int kNarrowAfterRows = 22;
+constexpr int kTitleWidth = 206;
+constexpr int kNarrowTitleWidth = 189;
+
+struct Markers {
+    GbkText item_open = ascii("<dd class=\"item\">");
+    GbkText item_close = ascii("</dd>");
+    GbkText title_open = ascii("title=\"");
+    GbkText quote = ascii("\"");
+    GbkText copies_open = ascii("<strong class=\"fc-red\">");
+    GbkText applicants_open = ascii("fc_green\">");
+    GbkText shipping_open = ascii("<em class=\"fc-red\">");
+    GbkText field_close = ascii("<");
+    GbkText line_break = ascii("\r\n");
+    GbkText id_close = ascii(".");
+    GbkText page_count_open = gbk(u8"共");
+    GbkText page_count_close = gbk(u8"页");
+};
+
+const Markers& markers() {
+    static const Markers instance;
+    return instance;
+}
+
+GbkText fetch_page(const Endpoints& endpoints, const ListingQuery& query, std::int32_t page) {
+    const ByteBuffer body = http_request(listing_url(endpoints, query, page),
+                                         {.headers = ascii("Host: ") + endpoints.list_host});
+    return utf8_to_gbk(bytes_to_text(body).view());
+}
+
+// Appends the items that pass the filters, each read as it stands now.
+// Runs on the UI thread: the whole page is one hand-off, so its rows cost a
+// single round trip, and no user event can come between two of its items.
+void append_rows(WindowOps& window, const std::vector<ListingItem>& items, bool width_rule) {
+    for (const ListingItem& item : items) {
+        if (window.is_checked(Control::选择框_份数过滤) &&
+            !(text_to_int(item.copies) > text_to_int(window.text(Control::编辑框_份数))))
+            continue;
+        if (window.is_checked(Control::选择框_人数过滤) &&
+            !(text_to_int(item.applicants) < text_to_int(window.text(Control::编辑框_人数))))
+            continue;
+        window.append_row({ascii(std::to_string(window.row_count() + 1)), item.title, item.copies,
+                           item.applicants, item.shipping, item.trial_id, item.address});
+        if (width_rule && window.row_count() > kNarrowAfterRows &&
+            window.column_width(kColumnTitle) == kTitleWidth)
+            window.set_column_width(kColumnTitle, kNarrowTitleWidth);
+    }
+}
+
+// One page: fetch, cut, append. False when the run was stopped.
+bool collect_page(RunContext& run, const Endpoints& endpoints, const ListingQuery& query,
+                  std::int32_t page, bool width_rule) {
+    const GbkText page_text = fetch_page(endpoints, query, page);
+    if (run.stop_requested()) return false;
+    std::vector<ListingItem> items = listing_items(endpoints, page_text);
+    if (items.empty()) return true;
+    return run.on_ui_thread([items = std::move(items), width_rule](WindowOps& window) {
+               append_rows(window, items, width_rule);
+           }).has_value();
+}
+
+bool page_limit_reached(RunContext& run, std::int32_t page) {
+    const auto reached = run.on_ui_thread([page](WindowOps& window) {
+        return window.is_checked(Control::选择框_采集页数) &&
+               page >= text_to_int(window.text(Control::编辑框_页数));
+    });
+    return reached.value_or(false);
+}
+
+}  // namespace
+
+GbkText listing_url(const Endpoints& endpoints, const ListingQuery& query, std::int32_t page) {
+    return ascii("http://") + endpoints.list_host + ascii("/list-" + std::to_string(page) + ".html?type=") +
+           query.type + ascii("&posfree=") + query.posfree + ascii("&try_order=") + query.try_order +
+           ascii("&cate=") + query.cate + ascii("&sort=") + query.sort + ascii("&keyword=") + query.keyword;
+}
+
+std::int32_t listing_page_count(const GbkText& page_text) {
+    const Markers& m = markers();
+    return text_to_int(remove_spaces(extract_between(page_text, m.page_count_open, m.page_count_close)));
+}
+
+std::vector<ListingItem> listing_items(const Endpoints& endpoints, const GbkText& page_text) {
+    const Markers& m = markers();
+    const std::array<GbkText, 3> prefixes = {
+        ascii("http://") + endpoints.platinum_host + ascii("/"),
+        ascii("http://") + endpoints.brand_host + ascii("/"),
+        ascii("http://") + endpoints.detail_host + ascii("/"),
+    };
+    TextList raw_items;
+    extract_all_between(page_text, m.item_open, m.item_close, raw_items);
+    std::vector<ListingItem> items;
+    items.reserve(raw_items.size());
+    for (const GbkText& raw : raw_items) {
+        ListingItem item;
+        item.title = extract_between(raw, m.title_open, m.quote);
+        item.copies = extract_between(raw, m.copies_open, m.field_close);
+        item.applicants = remove_spaces(
+            replace_text(extract_between(raw, m.applicants_open, m.field_close), m.line_break, {}, true));
+        item.shipping = extract_between(raw, m.shipping_open, m.field_close);
+        for (const GbkText& prefix : prefixes) {
+            if (find_text(raw, prefix) < 0) continue;
+            item.trial_id = extract_between(raw, prefix, m.id_close);
+            item.address = prefix + item.trial_id + ascii(".html");
+            break;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void collect_listings(RunContext& run, const Endpoints& endpoints, const ListingQuery& query) {
+    if (!run.on_ui_thread([](WindowOps& window) {
+            window.set_part_text(0, gbk(u8"工作状态：正在采集商品..."));
+        }))
+        return;
+
+    const GbkText probe = fetch_page(endpoints, query, 1);
+    if (run.stop_requested()) return;
+    const std::int32_t pages = listing_page_count(probe);
+
+    if (pages >= 1) {
+        for (std::int32_t page = 1; page <= pages; ++page) {
+            if (!collect_page(run, endpoints, query, page, true)) return;
+            if (run.stop_requested()) return;
+            if (page_limit_reached(run, page)) break;
+            if (run.stop_requested()) return;
+        }
+    } else {
+        if (!collect_page(run, endpoints, query, 1, false)) return;
+        if (run.stop_requested()) return;
+    }
+
+    run.on_ui_thread([](WindowOps& window) {
+        window.set_text(Control::按钮_采集, gbk(u8"开始采集"));
+        window.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));
+    });
+}
+
+}  // namespace trialdesk

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "service/endpoints.h"
+#include "service/listing_query.h"
+#include "service/run_context.h"
+
+namespace trialdesk {
+
+// The listing URL of page `page`: every query key present, in fixed order,
+// values unencoded.
+GbkText listing_url(const Endpoints& endpoints, const ListingQuery& query, std::int32_t page);
+
+// One trial cut out of a listing item.
+struct ListingItem {
+    GbkText title;
+    GbkText copies;
+    GbkText applicants;  // line breaks and blanks removed
+    GbkText shipping;
+    GbkText trial_id;
+    GbkText address;     // empty with the id when the item names no trial page
+};
+
+// The page count a listing page shows ("共 N 页"); 0 when it shows none.
+std::int32_t listing_page_count(const GbkText& page_text);
+
+// The items of one listing page (GBK text), in page order.
+std::vector<ListingItem> listing_items(const Endpoints& endpoints, const GbkText& page_text);
+
+// Collects every page of the listing into the list view, applying the
+// filters as they stand at each item and the page limit as it stands after
+// each page. Returns early, touching the window no more, when the run is
+// asked to stop.
+void collect_listings(RunContext& run, const Endpoints& endpoints, const ListingQuery& query);
+
+}  // namespace trialdesk

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <type_traits>
+#include <utility>
+
+#include "service/ui_queue.h"
+
+namespace trialdesk {
+
+// What a window operation without a result gives when it was carried out.
+struct Done {};
+
+enum class WaitResult { elapsed, stopped };
+
+// The worker services of one run: its stop request, the hand-off of window
+// operations to the UI thread, and an interruptible pause.
+class RunContext {
+public:
+    RunContext(UiQueue& queue, std::stop_token stop) : queue_(queue), stop_(std::move(stop)) {}
+
+    // A check point: whether this run has been asked to stop.
+    bool stop_requested() const { return stop_.stop_requested(); }
+
+    // Hands `operation` (callable with WindowOps&) to the UI thread and waits
+    // for it. Gives its result (Done for one without), or nothing when the
+    // run was stopped before the UI thread got to it or while waiting; the
+    // UI thread then drops the operation unrun.
+    template <class Operation>
+    auto on_ui_thread(Operation operation);
+
+    // Waits `ms` milliseconds (not at all for 0 or less); gives stopped at
+    // once when the stop request is set meanwhile.
+    WaitResult wait_unless_stopped(std::int32_t ms) const;
+
+private:
+    UiQueue& queue_;
+    std::stop_token stop_;
+};
+
+namespace detail {
+
+template <class Result>
+struct HandOff {
+    std::mutex mutex;
+    std::condition_variable_any finished;
+    bool done = false;
+    std::optional<Result> result;
+};
+
+template <class Operation, class Result>
+class QueuedOperation final : public UiOperation {
+public:
+    QueuedOperation(std::stop_token stop, Operation operation, std::shared_ptr<HandOff<Result>> state)
+        : UiOperation(std::move(stop)), operation_(std::move(operation)), state_(std::move(state)) {}
+
+    void run(WindowOps& window) override {
+        std::optional<Result> result;
+        if constexpr (std::is_same_v<Result, Done>) {
+            operation_(window);
+            result.emplace();
+        } else {
+            result.emplace(operation_(window));
+        }
+        finish(std::move(result));
+    }
+    void drop() override { finish(std::nullopt); }
+
+private:
+    void finish(std::optional<Result> result) {
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->result = std::move(result);
+            state_->done = true;
+        }
+        state_->finished.notify_all();
+    }
+
+    Operation operation_;
+    std::shared_ptr<HandOff<Result>> state_;
+};
+
+}  // namespace detail
+
+template <class Operation>
+auto RunContext::on_ui_thread(Operation operation) {
+    using Raw = std::invoke_result_t<Operation&, WindowOps&>;
+    using Result = std::conditional_t<std::is_void_v<Raw>, Done, Raw>;
+    auto state = std::make_shared<detail::HandOff<Result>>();
+    if (stop_requested()) return std::optional<Result>();
+    queue_.post(std::make_shared<detail::QueuedOperation<Operation, Result>>(stop_, std::move(operation), state));
+    std::unique_lock lock(state->mutex);
+    if (!state->finished.wait(lock, stop_, [&] { return state->done; })) return std::optional<Result>();
+    return std::move(state->result);
+}
+
+}  // namespace trialdesk

@@ -1,0 +1,186 @@
+#include "fake_window.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace trialdesk::testing {
+
+namespace {
+
+const std::vector<std::vector<Control>> kRadioGroups = {
+    {Control::单选框_最新试用, Control::单选框_近期试用},
+    {Control::单选框_全部商品, Control::单选框_潮流女装, Control::单选框_精品男装, Control::单选框_鞋子箱包,
+     Control::单选框_时尚配饰, Control::单选框_美食特产, Control::单选框_数码家电, Control::单选框_家居日用,
+     Control::单选框_美容护肤, Control::单选框_综合试用},
+    {Control::单选框_最新, Control::单选框_价格, Control::单选框_人气, Control::单选框_份数,
+     Control::单选框_剩余份数},
+};
+
+bool valid(int row, std::size_t count) { return row >= 0 && static_cast<std::size_t>(row) < count; }
+
+}  // namespace
+
+FakeWindow::FakeWindow() {
+    texts_ = {
+        {Control::按钮_采集, gbk(u8"开始采集")},     {Control::按钮_全选, gbk(u8"全选")},
+        {Control::按钮_清空列表, gbk(u8"清空列表")}, {Control::按钮_开始申请, gbk(u8"开始申请")},
+        {Control::编辑框_间隔, ascii("500")},        {Control::编辑框_页数, ascii("10")},
+        {Control::编辑框_份数, ascii("100")},        {Control::编辑框_人数, ascii("1000")},
+        {Control::标签_登陆状态, gbk(u8"状态：未登陆")},
+    };
+    for (Control radio : {Control::单选框_最新试用, Control::单选框_全部商品, Control::单选框_最新})
+        checked_[radio] = true;
+    for (Control combo : {Control::组合框_最新上线, Control::组合框_价格, Control::组合框_人气, Control::组合框_份数,
+                          Control::组合框_剩余份数, Control::组合框_是否免邮})
+        selected_[combo] = 0;
+    parts_ = {gbk(u8"工作状态：待机中.."), gbk(u8"申请成功：0个"), gbk(u8"申请失败：0个")};
+}
+
+GbkText FakeWindow::text(Control control) const {
+    std::lock_guard lock(mutex_);
+    auto it = texts_.find(control);
+    return it == texts_.end() ? GbkText() : it->second;
+}
+
+void FakeWindow::set_text(Control control, const GbkText& text) {
+    std::lock_guard lock(mutex_);
+    texts_[control] = text;
+}
+
+bool FakeWindow::is_checked(Control control) const {
+    std::lock_guard lock(mutex_);
+    auto it = checked_.find(control);
+    return it != checked_.end() && it->second;
+}
+
+int FakeWindow::selected_entry(Control control) const {
+    std::lock_guard lock(mutex_);
+    auto it = selected_.find(control);
+    return it == selected_.end() ? -1 : it->second;
+}
+
+void FakeWindow::set_enabled(Control control, bool enabled) {
+    std::lock_guard lock(mutex_);
+    enabled_[control] = enabled;
+}
+
+void FakeWindow::set_visible(Control control, bool visible) {
+    std::lock_guard lock(mutex_);
+    visible_[control] = visible;
+}
+
+void FakeWindow::set_picture(Control, const ByteBuffer& picture) {
+    std::lock_guard lock(mutex_);
+    picture_ = picture;
+}
+
+void FakeWindow::set_part_text(int part, const GbkText& text) {
+    std::lock_guard lock(mutex_);
+    if (valid(part, parts_.size())) parts_[static_cast<std::size_t>(part)] = text;
+}
+
+int FakeWindow::row_count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(rows_.size());
+}
+
+void FakeWindow::append_row(const TextList& cells) {
+    std::lock_guard lock(mutex_);
+    TextList row(kColumnCount);
+    for (std::size_t i = 0; i < cells.size() && i < row.size(); ++i) row[i] = cells[i];
+    rows_.push_back(std::move(row));
+    checks_.push_back(0);
+}
+
+GbkText FakeWindow::cell_text(int row, int column) const {
+    std::lock_guard lock(mutex_);
+    if (!valid(row, rows_.size()) || !valid(column, kColumnCount)) return {};
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+void FakeWindow::set_cell_text(int row, int column, const GbkText& text) {
+    std::lock_guard lock(mutex_);
+    if (!valid(row, rows_.size()) || !valid(column, kColumnCount)) return;
+    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+}
+
+int FakeWindow::check_state(int row) const {
+    std::lock_guard lock(mutex_);
+    return valid(row, checks_.size()) ? checks_[static_cast<std::size_t>(row)] : 0;
+}
+
+void FakeWindow::set_check_state(int row, int state) {
+    std::lock_guard lock(mutex_);
+    if (valid(row, checks_.size())) checks_[static_cast<std::size_t>(row)] = state ? 1 : 0;
+}
+
+int FakeWindow::current_row() const {
+    std::lock_guard lock(mutex_);
+    return current_row_;
+}
+
+void FakeWindow::delete_all_rows() {
+    std::lock_guard lock(mutex_);
+    rows_.clear();
+    checks_.clear();
+    current_row_ = -1;
+}
+
+int FakeWindow::column_width(int column) const {
+    std::lock_guard lock(mutex_);
+    return valid(column, widths_.size()) ? widths_[static_cast<std::size_t>(column)] : 0;
+}
+
+void FakeWindow::set_column_width(int column, int width) {
+    std::lock_guard lock(mutex_);
+    if (valid(column, widths_.size())) widths_[static_cast<std::size_t>(column)] = width;
+}
+
+void FakeWindow::set_checked(Control control, bool checked) {
+    std::lock_guard lock(mutex_);
+    if (checked) {
+        for (const auto& group : kRadioGroups)
+            for (Control mate : group)
+                if (std::find(group.begin(), group.end(), control) != group.end()) checked_[mate] = false;
+    }
+    checked_[control] = checked;
+}
+
+void FakeWindow::select_entry(Control control, int index) {
+    std::lock_guard lock(mutex_);
+    selected_[control] = index;
+}
+
+void FakeWindow::select_row(int row) {
+    std::lock_guard lock(mutex_);
+    current_row_ = row;
+}
+
+bool FakeWindow::is_enabled(Control control) const {
+    std::lock_guard lock(mutex_);
+    auto it = enabled_.find(control);
+    return it == enabled_.end() || it->second;
+}
+
+bool FakeWindow::is_visible(Control control) const {
+    std::lock_guard lock(mutex_);
+    auto it = visible_.find(control);
+    return it == visible_.end() || it->second;
+}
+
+GbkText FakeWindow::part_text(int part) const {
+    std::lock_guard lock(mutex_);
+    return parts_.at(static_cast<std::size_t>(part));
+}
+
+std::vector<TextList> FakeWindow::rows() const {
+    std::lock_guard lock(mutex_);
+    return rows_;
+}
+
+ByteBuffer FakeWindow::picture() const {
+    std::lock_guard lock(mutex_);
+    return picture_;
+}
+
+}  // namespace trialdesk::testing

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "service/window_ops.h"
+
+namespace trialdesk::testing {
+
+// An in-memory window that answers the window operations like the real one,
+// with the form's initial state. A mutex lets tests look at it while a run
+// is under way.
+class FakeWindow : public WindowOps {
+public:
+    FakeWindow();
+
+    GbkText text(Control control) const override;
+    void set_text(Control control, const GbkText& text) override;
+    bool is_checked(Control control) const override;
+    int selected_entry(Control control) const override;
+    void set_enabled(Control control, bool enabled) override;
+    void set_visible(Control control, bool visible) override;
+    void set_picture(Control control, const ByteBuffer& picture) override;
+    void set_part_text(int part, const GbkText& text) override;
+    int row_count() const override;
+    void append_row(const TextList& cells) override;
+    GbkText cell_text(int row, int column) const override;
+    void set_cell_text(int row, int column, const GbkText& text) override;
+    int check_state(int row) const override;
+    void set_check_state(int row, int state) override;
+    int current_row() const override;
+    void delete_all_rows() override;
+    int column_width(int column) const override;
+    void set_column_width(int column, int width) override;
+
+    // Test set-up and inspection.
+    void set_checked(Control control, bool checked);  // checks a radio button's group mates off
+    void select_entry(Control control, int index);
+    void select_row(int row);
+    bool is_enabled(Control control) const;
+    bool is_visible(Control control) const;
+    GbkText part_text(int part) const;
+    std::vector<TextList> rows() const;
+    ByteBuffer picture() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<Control, GbkText> texts_;
+    std::map<Control, bool> checked_;
+    std::map<Control, int> selected_;
+    std::map<Control, bool> enabled_;
+    std::map<Control, bool> visible_;
+    std::array<GbkText, 3> parts_;
+    std::vector<TextList> rows_;
+    std::vector<int> checks_;
+    std::array<int, kColumnCount> widths_{50, 206, 60, 60, 60, 0, 0, 60};
+    int current_row_ = -1;
+    ByteBuffer picture_;
+};
+
+}  // namespace trialdesk::testing

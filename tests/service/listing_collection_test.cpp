@@ -1,0 +1,259 @@
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "demo/demo_service.h"
+#include "demo/listing_page.h"
+#include "fake_window.h"
+#include "service/listing_collection.h"
+#include "service/worker_runs.h"
+#include "text/code_page.h"
+#include "text/text_ops.h"
+#include "ui_thread.h"
+
+namespace trialdesk {
+namespace {
+
+using testing::FakeWindow;
+using testing::UiThread;
+
+// Holds requests whose target contains a given text until released.
+class Gate {
+public:
+    void close_on(std::string target_part) {
+        std::lock_guard lock(mutex_);
+        part_ = std::move(target_part);
+        open_ = false;
+    }
+    void pass(const std::string& target) {
+        std::unique_lock lock(mutex_);
+        if (part_.empty() || target.find(part_) == std::string::npos) return;
+        ++held_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+    }
+    void wait_until_held() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return held_ > 0; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        part_.clear();
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string part_;
+    bool open_ = true;
+    int held_ = 0;
+};
+
+class CollectionTest : public ::testing::Test {
+protected:
+    CollectionTest()
+        : demo_({.before_answer = [this](const std::string&, const std::string& target) { gate_.pass(target); }}) {
+        EXPECT_TRUE(demo_.start(0));
+        endpoints_ = Endpoints::demo(demo_.port());
+    }
+    ~CollectionTest() override { gate_.open(); }
+
+    static WorkerRuns::Body collect_body(const Endpoints& endpoints) {
+        return [endpoints](RunContext& run) {
+            if (auto query = read_listing_query(run)) collect_listings(run, endpoints, *query);
+        };
+    }
+
+    // One whole collection with the window as it stands.
+    void collect() {
+        WorkerRuns runs(queue_);
+        runs.start(collect_body(endpoints_));
+    }
+
+    std::string suffix() const { return ".trialdesk.localhost:" + std::to_string(demo_.port()); }
+
+    std::string list_request(int page, const std::string& query) const {
+        return "list" + suffix() + " /list-" + std::to_string(page) + ".html?" + query;
+    }
+
+    // The rows the demo's catalogue should give, numbered on from `first`.
+    std::vector<TextList> expected_rows(const demo::ListingKey& key, int pages, int first = 1) const {
+        std::vector<TextList> rows;
+        for (int page = 1; page <= pages; ++page) {
+            for (const auto& trial : demo::page_trials(key, page, {})) {
+                const GbkText address = ascii(demo::trial_address(trial, suffix()));
+                const GbkText id = address.empty() ? GbkText() : ascii(std::to_string(trial.id));
+                rows.push_back({ascii(std::to_string(first++)), utf8_to_gbk(trial.title), ascii(trial.copies),
+                                remove_spaces(replace_text(utf8_to_gbk(trial.applicants), ascii("\r\n"))),
+                                utf8_to_gbk(trial.shipping), id, address, GbkText()});
+            }
+        }
+        return rows;
+    }
+
+    Gate gate_;
+    demo::DemoService demo_;
+    Endpoints endpoints_;
+    FakeWindow window_;
+    UiQueue queue_;
+    UiThread ui_{queue_, window_};
+};
+
+const demo::ListingKey kDefaultKey{"1", "0", "0", "0", "desc"};
+const std::string kDefaultQuery = "type=1&posfree=0&try_order=0&cate=0&sort=desc&keyword=";
+
+TEST_F(CollectionTest, ProbeThenEveryPageIntoNumberedRows) {
+    window_.set_text(Control::按钮_采集, gbk(u8"停止采集"));
+    collect();
+    const std::vector<std::string> expected_requests = {
+        list_request(1, kDefaultQuery), list_request(1, kDefaultQuery), list_request(2, kDefaultQuery),
+        list_request(3, kDefaultQuery), list_request(4, kDefaultQuery), list_request(5, kDefaultQuery)};
+    EXPECT_EQ(demo_.requests(), expected_requests);
+    const auto rows = window_.rows();
+    ASSERT_EQ(rows.size(), 100u);
+    EXPECT_EQ(rows, expected_rows(kDefaultKey, 5));
+    EXPECT_EQ(window_.column_width(kColumnTitle), 189);
+    EXPECT_EQ(window_.text(Control::按钮_采集), gbk(u8"开始采集"));
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
+}
+
+TEST_F(CollectionTest, NumberingGoesOnFromExistingRows) {
+    for (int i = 0; i < 5; ++i) window_.append_row({ascii("old")});
+    window_.set_checked(Control::单选框_数码家电, true);  // a listing of three pages
+    collect();
+    const auto rows = window_.rows();
+    ASSERT_EQ(rows.size(), 5u + 60u);
+    EXPECT_EQ(rows[5][kColumnNumber], ascii("6"));
+    EXPECT_EQ(rows.back()[kColumnNumber], ascii("65"));
+}
+
+TEST_F(CollectionTest, SinglePageListingLeavesTheTitleColumnAlone) {
+    for (int i = 0; i < 30; ++i) window_.append_row({ascii("old")});
+    window_.set_checked(Control::单选框_时尚配饰, true);  // one page, so no page count shown
+    collect();
+    const std::string query = "type=1&posfree=0&try_order=0&cate=4&sort=desc&keyword=";
+    EXPECT_EQ(demo_.requests(), (std::vector<std::string>{list_request(1, query), list_request(1, query)}));
+    EXPECT_EQ(window_.row_count(), 50);
+    EXPECT_EQ(window_.column_width(kColumnTitle), 206);
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
+}
+
+TEST_F(CollectionTest, UserResizedTitleColumnIsLeftAlone) {
+    window_.set_column_width(kColumnTitle, 250);
+    collect();
+    EXPECT_EQ(window_.column_width(kColumnTitle), 250);
+}
+
+TEST_F(CollectionTest, PageLimit) {
+    const struct {
+        bool on;
+        const char* limit;
+        int pages;
+    } cases[] = {{true, "2", 2}, {true, "0", 1}, {true, "-4", 1}, {true, "abc", 1},
+                 {true, "5", 5}, {true, "99", 5}, {false, "2", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        window_.delete_all_rows();
+        window_.set_checked(Control::选择框_采集页数, c.on);
+        window_.set_text(Control::编辑框_页数, ascii(c.limit));
+        const std::size_t before = demo_.requests().size();
+        collect();
+        EXPECT_EQ(demo_.requests().size() - before, 1u + static_cast<std::size_t>(c.pages));
+        EXPECT_EQ(window_.row_count(), 20 * c.pages);
+        EXPECT_EQ(window_.text(Control::按钮_采集), gbk(u8"开始采集"));
+    }
+}
+
+TEST_F(CollectionTest, FiltersAtTheirLimits) {
+    const auto all = expected_rows(kDefaultKey, 5);
+    const GbkText copies_limit = all[3][kColumnCopies];
+    const GbkText applicants_limit = all[8][kColumnApplicants];
+    const struct {
+        const char* intent;
+        bool copies_on, applicants_on;
+        GbkText copies, applicants;
+    } cases[] = {
+        {"copies must exceed the limit", true, false, copies_limit, ascii("1000")},
+        {"applicants must stay below the limit", false, true, ascii("100"), applicants_limit},
+        {"both", true, true, copies_limit, applicants_limit},
+        {"limit text without digits counts as 0", true, true, ascii("x"), ascii("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        window_.delete_all_rows();
+        window_.set_checked(Control::选择框_份数过滤, c.copies_on);
+        window_.set_checked(Control::选择框_人数过滤, c.applicants_on);
+        window_.set_text(Control::编辑框_份数, c.copies);
+        window_.set_text(Control::编辑框_人数, c.applicants);
+        collect();
+        std::vector<GbkText> expected_ids;
+        for (const auto& row : all) {
+            if (c.copies_on && !(text_to_int(row[kColumnCopies]) > text_to_int(c.copies))) continue;
+            if (c.applicants_on && !(text_to_int(row[kColumnApplicants]) < text_to_int(c.applicants))) continue;
+            expected_ids.push_back(row[kColumnTitle]);
+        }
+        std::vector<GbkText> ids;
+        for (const auto& row : window_.rows()) ids.push_back(row[kColumnTitle]);
+        EXPECT_EQ(ids, expected_ids);
+        EXPECT_LT(ids.size(), all.size());
+    }
+}
+
+TEST_F(CollectionTest, StopDuringARequestAppendsNothingMore) {
+    gate_.close_on("/list-2.html");
+    std::optional<WorkerRuns> runs(std::in_place, queue_);
+    window_.set_text(Control::按钮_采集, gbk(u8"停止采集"));
+    runs->start(collect_body(endpoints_));
+    gate_.wait_until_held();
+    // The stop click: caption and status first, then the stop request.
+    window_.set_text(Control::按钮_采集, gbk(u8"开始采集"));
+    window_.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));
+    runs->request_stop();
+    gate_.open();
+    runs.reset();  // waits for the run to end
+    EXPECT_EQ(window_.row_count(), 20);  // page 1 only
+    EXPECT_EQ(demo_.requests().size(), 3u);
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
+}
+
+TEST_F(CollectionTest, StopThenStartWaitsForTheOldRunToEnd) {
+    gate_.close_on("/list-2.html");
+    std::optional<WorkerRuns> runs(std::in_place, queue_);
+    runs->start(collect_body(endpoints_));
+    gate_.wait_until_held();
+    runs->request_stop();
+    runs->start(collect_body(endpoints_));
+    // While the old run's request is held, the new run sends nothing.
+    EXPECT_EQ(demo_.requests().size(), 3u);
+    gate_.open();
+    runs.reset();
+    const auto requests = demo_.requests();
+    ASSERT_EQ(requests.size(), 3u + 6u);
+    EXPECT_EQ(requests[3], list_request(1, kDefaultQuery));  // the new run's probe, after the old page 2
+    const auto rows = window_.rows();
+    ASSERT_EQ(rows.size(), 20u + 100u);  // old page 1, then the whole new run
+    EXPECT_EQ(rows[20][kColumnNumber], ascii("21"));
+    EXPECT_EQ(rows[20][kColumnTitle], rows[0][kColumnTitle]);
+}
+
+TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndEndsNormally) {
+    Endpoints nowhere = endpoints_;
+    demo::DemoService closed;  // bound and stopped: nothing listens on its port any more
+    ASSERT_TRUE(closed.start(0));
+    nowhere.list_host = ascii("list.trialdesk.localhost:" + std::to_string(closed.port()));
+    closed.stop();
+    {
+        WorkerRuns runs(queue_);
+        runs.start(collect_body(nowhere));
+    }
+    EXPECT_EQ(window_.row_count(), 0);
+    EXPECT_EQ(window_.text(Control::按钮_采集), gbk(u8"开始采集"));
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
+}
+
+}  // namespace
+}  // namespace trialdesk

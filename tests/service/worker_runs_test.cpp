@@ -1,0 +1,157 @@
+#include <atomic>
+#include <future>
+
+#include <gtest/gtest.h>
+
+#include "fake_window.h"
+#include "service/worker_runs.h"
+#include "ui_thread.h"
+
+namespace trialdesk {
+namespace {
+
+using testing::FakeWindow;
+using testing::UiThread;
+
+TEST(HandOff, GivesTheOperationsResultFromTheUiThread) {
+    UiQueue queue;
+    FakeWindow window;
+    UiThread ui(queue, window);
+    std::promise<std::optional<GbkText>> caption;
+    std::promise<bool> done;
+    {
+        WorkerRuns runs(queue);
+        runs.start([&](RunContext& run) {
+            caption.set_value(run.on_ui_thread([](WindowOps& w) { return w.text(Control::按钮_采集); }));
+            done.set_value(run.on_ui_thread([](WindowOps& w) { w.set_part_text(0, ascii("x")); }).has_value());
+        });
+    }
+    EXPECT_EQ(caption.get_future().get(), gbk(u8"开始采集"));
+    EXPECT_TRUE(done.get_future().get());
+    EXPECT_EQ(window.part_text(0), ascii("x"));
+}
+
+TEST(HandOff, StopEndsTheWaitAndTheOperationIsDroppedUnrun) {
+    UiQueue queue;
+    FakeWindow window;
+    std::atomic<bool> ran = false;
+    std::promise<bool> stopped;
+    {
+        WorkerRuns runs(queue);
+        runs.start([&](RunContext& run) {
+            // Nobody drains the queue yet: the worker waits until stopped.
+            auto result = run.on_ui_thread([&](WindowOps&) { ran = true; });
+            stopped.set_value(!result.has_value());
+        });
+        // Let the operation reach the queue before stopping.
+        while (!queue.wait_for_work(std::chrono::milliseconds(5))) {
+        }
+        runs.request_stop();
+    }
+    EXPECT_TRUE(stopped.get_future().get());
+    queue.drain(window);  // the UI thread gets there late: the operation is dropped
+    EXPECT_FALSE(ran);
+}
+
+TEST(HandOff, ClosedQueueDropsPendingAndLaterOperations) {
+    UiQueue queue;
+    std::promise<std::pair<bool, bool>> results;
+    WorkerRuns runs(queue);
+    runs.start([&](RunContext& run) {
+        const bool first = run.on_ui_thread([](WindowOps&) {}).has_value();
+        const bool second = run.on_ui_thread([](WindowOps&) {}).has_value();
+        results.set_value({first, second});
+    });
+    while (!queue.wait_for_work(std::chrono::milliseconds(5))) {
+    }
+    queue.close();  // the window is gone
+    EXPECT_EQ(results.get_future().get(), std::make_pair(false, false));
+}
+
+TEST(HandOff, DrainRunsOnlyWhatWasQueuedWhenItBegan) {
+    UiQueue queue;
+    FakeWindow window;
+    int wakeups = 0;
+    queue.set_wakeup([&] { ++wakeups; });
+    std::vector<int> order;
+    struct Recorder final : UiOperation {
+        Recorder(std::vector<int>& log, int id, UiQueue* requeue)
+            : UiOperation({}), log_(log), id_(id), requeue_(requeue) {}
+        void run(WindowOps&) override {
+            log_.push_back(id_);
+            if (requeue_) requeue_->post(std::make_shared<Recorder>(log_, id_ + 10, nullptr));
+        }
+        void drop() override {}
+        std::vector<int>& log_;
+        int id_;
+        UiQueue* requeue_;
+    };
+    queue.post(std::make_shared<Recorder>(order, 1, &queue));
+    queue.post(std::make_shared<Recorder>(order, 2, nullptr));
+    EXPECT_EQ(wakeups, 1);  // once, when the queue turned non-empty
+    EXPECT_TRUE(queue.drain(window));  // the one queued meanwhile waits for the next drain
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(queue.drain(window));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 11}));
+}
+
+TEST(WorkerRuns, NewRunStartsItsBodyOnlyAfterThePreviousRunEnded) {
+    UiQueue queue;
+    std::atomic<int> sequence = 0;
+    std::promise<void> first_entered;
+    std::promise<void> release_first;
+    auto release = release_first.get_future().share();
+    int first_ended_at = -1;
+    int second_started_at = -1;
+    {
+        WorkerRuns runs(queue);
+        runs.start([&](RunContext&) {
+            first_entered.set_value();
+            release.wait();  // a request in flight
+            first_ended_at = sequence++;
+        });
+        first_entered.get_future().wait();
+        runs.request_stop();
+        runs.start([&](RunContext&) { second_started_at = sequence++; });  // returns at once
+        EXPECT_EQ(sequence.load(), 0);
+        release_first.set_value();
+    }
+    EXPECT_EQ(first_ended_at, 0);
+    EXPECT_EQ(second_started_at, 1);
+}
+
+TEST(WorkerRuns, RunStoppedBeforeItsTurnNeverRunsItsBody) {
+    UiQueue queue;
+    std::promise<void> release_first;
+    auto release = release_first.get_future().share();
+    std::atomic<bool> second_ran = false;
+    {
+        WorkerRuns runs(queue);
+        runs.start([&](RunContext&) { release.wait(); });
+        runs.request_stop();
+        runs.start([&](RunContext&) { second_ran = true; });
+        runs.request_stop();
+        release_first.set_value();
+    }
+    EXPECT_FALSE(second_ran);
+}
+
+TEST(WorkerRuns, WaitEndsAtOnceWhenStopped) {
+    UiQueue queue;
+    std::promise<WaitResult> result;
+    std::promise<void> waiting;
+    WorkerRuns runs(queue);
+    runs.start([&](RunContext& run) {
+        EXPECT_EQ(run.wait_unless_stopped(0), WaitResult::elapsed);
+        EXPECT_EQ(run.wait_unless_stopped(-5), WaitResult::elapsed);
+        EXPECT_EQ(run.wait_unless_stopped(1), WaitResult::elapsed);
+        waiting.set_value();
+        result.set_value(run.wait_unless_stopped(3'600'000));  // an hour, unless stopped
+    });
+    waiting.get_future().wait();
+    runs.request_stop();
+    EXPECT_EQ(result.get_future().get(), WaitResult::stopped);
+}
+
+}  // namespace
+}  // namespace trialdesk
