@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "http/cookie_jar.h"
+#include "http/http_request.h"
+#include "support/gbk_print.h"
+#include "support/raw_server.h"
+
+namespace trialdesk {
+namespace {
+
+using test_support::http_response;
+using test_support::RawReply;
+using test_support::RawServer;
+
+TEST(MergeCookies, Cases) {
+    const struct {
+        const char* intent;
+        const char* jar;
+        const char* fresh;
+        const char* merged;
+    } cases[] = {
+        {"into an empty jar", "", "a=1; b=2", "a=1; b=2"},
+        {"nothing fresh", "a=1; b=2", "", "a=1; b=2"},
+        {"both empty", "", "", ""},
+        {"fresh value first, replacing the old", "a=1; b=2", "b=3", "b=3; a=1"},
+        {"deletion removes the old", "a=1; b=2", "a=deleted", "b=2"},
+        {"deletion mark in the jar goes", "a=deleted; b=2", "", "b=2"},
+        {"first of old namesakes survives", "a=1; a=2", "", "a=1"},
+        {"exact fresh repeats dropped", "x=1", "a=1; a=1", "a=1; x=1"},
+        {"fresh namesakes both stay", "x=1", "a=1; a=2", "a=1; a=2; x=1"},
+        {"names differ by letter case", "a=1", "A=2", "A=2; a=1"},
+        {"blanks and a trailing separator", "a = 1 ;b=2;", "", "a=1; b=2"},
+        {"blanks inside values go too", "s=x y", "", "s=xy"},
+        {"full-width blanks go too", "s=x\xA1\xA1y", "", "s=xy"},
+        {"item without =", "a=1", "flag", "flag; a=1"},
+        {"empty item between separators stays", "", "a=1; ; b=2", "a=1; ; b=2"},
+        {"and stays on the next merge", "a=1; ; b=2", "", "a=1; ; b=2"},
+        {"two-byte characters in values", "n=\xC4\xE3\xBA\xC3", "m=\xB0\x41", "m=\xB0\x41; n=\xC4\xE3\xBA\xC3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        GbkText jar = ascii(c.jar);
+        EXPECT_EQ(merge_cookies(jar, ascii(c.fresh)), ascii(c.merged));
+        EXPECT_EQ(jar, ascii(c.merged));
+    }
+}
+
+TEST(MergeCookies, DuplicatesAndNames) {
+    EXPECT_EQ(drop_duplicate_items(ascii("a; b; a"), ascii("; ")), ascii("a; b"));
+    EXPECT_EQ(drop_duplicate_items(ascii("a; a"), ascii("; ")), ascii("a"));
+    EXPECT_EQ(drop_duplicate_items(ascii(""), ascii("; ")), ascii(""));
+    EXPECT_EQ(cookie_name(ascii(" a =1=2")), ascii("a"));
+    EXPECT_EQ(cookie_name(ascii(" flag ")), ascii("flag"));
+    EXPECT_EQ(cookie_name(ascii("=v")), ascii(""));
+}
+
+// Requests in jar mode against a server that sets the cookies it is told to.
+class JarMode : public ::testing::Test {
+protected:
+    SessionCookieJar jar;
+
+    void fill_jar(const char* cookies) {
+        JarSession session(jar);
+        session.merge(ascii(cookies));
+    }
+
+    static std::string cookie_line_of(const std::string& request) {
+        const auto at = request.find("\r\nCookie: ");
+        if (at == std::string::npos) return {};
+        return request.substr(at + 2, request.find("\r\n", at + 2) - at - 2);
+    }
+};
+
+TEST_F(JarMode, SendsTheJarLastAndMergesTheAnswer) {
+    fill_jar("s=1; t=2");
+    RawServer server{RawReply{http_response("200 OK", "Set-Cookie: s=9; path=/\r\nset-cookie: u=3\r\n", "ok")}};
+    const std::string url = server.url("/j");
+    GbkText fresh;
+    EXPECT_EQ(http_request(ascii(url), {.cookies = &jar, .new_cookies = &fresh}), (ByteBuffer{'o', 'k'}));
+    EXPECT_EQ(fresh, ascii("s=9; u=3"));
+    EXPECT_EQ(jar.text(), ascii("s=9; u=3; t=2"));
+    ASSERT_TRUE(server.wait_for_requests(1));
+    EXPECT_TRUE(server.requests().at(0).ends_with("Referer: " + url +
+                                                  "\r\nAccept-Language: zh-cn\r\n"
+                                                  "Content-Type: application/x-www-form-urlencoded\r\n"
+                                                  "Cookie: s=1; t=2\r\n\r\n"));
+}
+
+TEST_F(JarMode, EmptyJarSendsNoCookieLineYetMerges) {
+    RawServer server{RawReply{http_response("200 OK", "Set-Cookie: a=1\r\nSet-Cookie: b=2\r\n", "")}};
+    http_request(ascii(server.url()), {.cookies = &jar});
+    EXPECT_EQ(jar.text(), ascii("a=1; b=2"));
+    ASSERT_TRUE(server.wait_for_requests(1));
+    EXPECT_EQ(server.requests().at(0).find("Cookie"), std::string::npos);
+}
+
+TEST_F(JarMode, FailedExchangesStillMergeAndLeaveTheGuardFree) {
+    fill_jar("a=1; b=2");
+    const std::string head = "HTTP/1.1 200 OK\r\nSet-Cookie: a=deleted\r\nContent-Length: 10\r\n\r\n";
+    RawServer closes_mid_body{RawReply{.bytes = head + "abc"}};
+    std::string unreachable;
+    {
+        const RawServer gone{RawReply{}};
+        unreachable = gone.url();
+    }
+    for (const std::string& url : {unreachable, closes_mid_body.url()}) {
+        SCOPED_TRACE(url);
+        GbkText fresh = ascii("unwritten");
+        http_request(ascii(url), {.cookies = &jar, .new_cookies = &fresh});
+        EXPECT_EQ(fresh, GbkText());
+        EXPECT_EQ(jar.text(), ascii("a=1; b=2"));
+    }
+    ASSERT_TRUE(closes_mid_body.wait_for_requests(1));
+    EXPECT_EQ(cookie_line_of(closes_mid_body.requests().at(0)), "Cookie: a=1; b=2");
+}
+
+TEST_F(JarMode, CookieLineStaysWithTheFirstHostAndPortOnRedirect) {
+    // libcurl hands a Cookie line of its own header list to the place the
+    // request was made for only, never to another host or port it is sent on to.
+    RawServer target{RawReply{http_response("200 OK", "", "there")}};
+    const struct {
+        const char* intent;
+        std::string from_host;
+        std::string to_url;
+        bool cookie_follows;
+    } cases[] = {
+        {"another port", "127.0.0.1", target.url("/t"), false},
+        {"another host name", "a.localhost", target.url_on("b.localhost", "/t"), false},
+        {"same host and port", "127.0.0.1", "/same", true},
+    };
+    fill_jar("s=1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const std::size_t target_seen = target.requests().size();
+        RawServer origin{[&](std::size_t, const std::string& request) {
+            if (request.starts_with("GET /same ")) return RawReply{http_response("200 OK", "", "there")};
+            return RawReply{http_response("302 Found", "Location: " + c.to_url + "\r\n", "")};
+        }};
+        EXPECT_EQ(http_request(ascii(origin.url_on(c.from_host, "/o")), {.cookies = &jar}),
+                  (ByteBuffer{'t', 'h', 'e', 'r', 'e'}));
+        const auto at_origin = origin.requests();
+        EXPECT_EQ(cookie_line_of(at_origin.at(0)), "Cookie: s=1");
+        const std::string followed = c.cookie_follows ? at_origin.at(1) : target.requests().at(target_seen);
+        EXPECT_EQ(cookie_line_of(followed), c.cookie_follows ? "Cookie: s=1" : "");
+    }
+}
+
+TEST_F(JarMode, TwoThreadsNeverLoseAMerge) {
+    // Each answer sets a cookie named after its place in the order of
+    // arrival. Held from reading the jar to storing the merge, the guard
+    // makes every request carry exactly the cookies of all before it.
+    constexpr std::size_t kPerThread = 12;
+    RawServer server{[](std::size_t index, const std::string&) {
+        return RawReply{http_response("200 OK", "Set-Cookie: c" + std::to_string(index) + "=v\r\n", "")};
+    }};
+    auto run = [&] {
+        for (std::size_t i = 0; i < kPerThread; ++i) http_request(ascii(server.url()), {.cookies = &jar});
+    };
+    std::thread first(run);
+    std::thread second(run);
+    first.join();
+    second.join();
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2 * kPerThread);
+    std::string expected_jar;
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(cookie_line_of(requests[k]), expected_jar.empty() ? "" : "Cookie: " + expected_jar);
+        expected_jar = "c" + std::to_string(k) + "=v" + (expected_jar.empty() ? "" : "; " + expected_jar);
+    }
+    EXPECT_EQ(jar.text(), ascii(expected_jar));
+}
+
+}  // namespace
+}  // namespace trialdesk

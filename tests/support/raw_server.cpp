@@ -1,0 +1,206 @@
+#include "support/raw_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <stdexcept>
+
+namespace trialdesk::test_support {
+
+namespace {
+
+// Long enough for any healthy test on a loaded machine; reached only when
+// something hangs.
+constexpr auto kHangGuard = std::chrono::seconds(60);
+
+// The Content-Length of a request's header section; 0 when it names none.
+std::size_t content_length(std::string_view head) {
+    constexpr std::string_view kName = "\r\ncontent-length:";
+    for (std::size_t pos = 0; pos + kName.size() <= head.size(); ++pos) {
+        const bool match = std::equal(kName.begin(), kName.end(), head.begin() + static_cast<std::ptrdiff_t>(pos),
+                                      [](char a, char b) {
+                                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                                 std::tolower(static_cast<unsigned char>(b));
+                                      });
+        if (match) return std::stoul(std::string(head.substr(pos + kName.size())));
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string http_response(std::string_view status, std::string_view header_lines, std::string_view body) {
+    std::string out = "HTTP/1.1 ";
+    out += status;
+    out += "\r\n";
+    out += header_lines;
+    out += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    out += body;
+    return out;
+}
+
+RawServer::RawServer(RawReply reply)
+    : RawServer([reply](std::size_t, const std::string&) { return reply; }) {}
+
+RawServer::RawServer(Handler handler) : handler_(std::move(handler)) {
+    if (pipe(wake_fds_) != 0) throw std::runtime_error("pipe");
+    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listen_fd_ < 0) throw std::runtime_error("socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;  // the system picks a free port
+    socklen_t length = sizeof address;
+    if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listen_fd_, 16) != 0 ||
+        getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("bind");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+RawServer::~RawServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    const char wake = 'x';
+    [[maybe_unused]] const auto written = write(wake_fds_[1], &wake, 1);
+    thread_.join();
+    close(listen_fd_);
+    close(wake_fds_[0]);
+    close(wake_fds_[1]);
+}
+
+std::string RawServer::url(std::string_view path) const {
+    return url_on("127.0.0.1", path);
+}
+
+std::string RawServer::url_on(std::string_view host, std::string_view path) const {
+    return "http://" + std::string(host) + ":" + std::to_string(port_) + std::string(path);
+}
+
+std::vector<std::string> RawServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+bool RawServer::wait_for_requests(std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kHangGuard, [&] { return requests_.size() >= count; });
+}
+
+bool RawServer::wait_for_stall() const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kHangGuard, [&] { return stalled_; });
+}
+
+void RawServer::release() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool RawServer::stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+void RawServer::serve() {
+    for (std::size_t index = 0;; ++index) {
+        pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 || (fds[1].revents != 0)) return;
+        const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        handle_connection(fd, index);
+        close(fd);
+        if (stopping()) return;
+    }
+}
+
+void RawServer::handle_connection(int fd, std::size_t index) {
+    std::string request;
+    const bool whole = read_request(fd, request);
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+    }
+    changed_.notify_all();
+    if (!whole) return;
+
+    const RawReply reply = handler_(index, request);
+    if (reply.drop) return;
+    const std::string_view bytes = reply.bytes;
+    if (reply.stall_at < bytes.size()) {
+        if (!send_all(fd, bytes.substr(0, reply.stall_at)) || !stall()) return;
+        if (!send_all(fd, bytes.substr(reply.stall_at))) return;
+    } else if (!send_all(fd, bytes)) {
+        return;
+    }
+    close_gracefully(fd);
+}
+
+// Reads until the header section and its Content-Length body are in; false
+// when the client closes first or the server stops.
+bool RawServer::read_request(int fd, std::string& request) {
+    char chunk[65536];
+    for (;;) {
+        // The server speaks no TLS: a handshake record is taken as it comes,
+        // to show that one arrived.
+        if (request.starts_with('\x16')) return true;
+        if (const auto end = request.find("\r\n\r\n"); end != std::string::npos) {
+            const std::size_t head_size = end + 4;
+            if (request.size() >= head_size + content_length(std::string_view(request).substr(0, end))) {
+                return true;
+            }
+        }
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) return false;
+        const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+        if (got <= 0) return false;
+        request.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+bool RawServer::send_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fds_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) return false;
+        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+bool RawServer::stall() {
+    std::unique_lock lock(mutex_);
+    stalled_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return released_ || stopping_; });
+    return !stopping_;
+}
+
+// Ends the server's side and waits for the client to close its own, so that
+// nothing the client still reads is cut off by a reset.
+void RawServer::close_gracefully(int fd) {
+    shutdown(fd, SHUT_WR);
+    char chunk[4096];
+    for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) return;
+        if (recv(fd, chunk, sizeof chunk, 0) <= 0) return;
+    }
+}
+
+}  // namespace trialdesk::test_support

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace trialdesk::test_support {
+
+// What the server does with a connection once its request has arrived whole.
+struct RawReply {
+    static constexpr std::size_t kNoStall = static_cast<std::size_t>(-1);
+
+    std::string bytes;                // sent exactly as they stand, then the server closes
+    bool drop = false;                // close at once, sending nothing
+    std::size_t stall_at = kNoStall;  // send this many bytes, wait for release(), send the rest
+};
+
+// A canned HTTP/1.1 answer: the status line, the header lines (each given
+// with its CR LF), a Content-Length for the body, and the body.
+std::string http_response(std::string_view status, std::string_view header_lines, std::string_view body);
+
+// A TCP server on 127.0.0.1, on a port the system picks, that records the
+// exact bytes of every request and answers with canned bytes. It reads a
+// request up to the end of its header section and the Content-Length bytes
+// behind it, and takes one request per connection, one connection at a
+// time. A TLS handshake counts as a request as soon as its first bytes are
+// in (the server speaks no TLS). Parsed-header servers lose the order and spelling of the lines;
+// this one keeps every byte.
+class RawServer {
+public:
+    // Gives the reply for the `index`-th connection (from 0) and its request.
+    using Handler = std::function<RawReply(std::size_t index, const std::string& request)>;
+
+    explicit RawServer(Handler handler);
+    explicit RawServer(RawReply reply);  // the same reply for every connection
+    ~RawServer();
+    RawServer(const RawServer&) = delete;
+    RawServer& operator=(const RawServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // "http://127.0.0.1:" + port + path
+    std::string url(std::string_view path = "/") const;
+    // "http://" + host + ":" + port + path; names ending in ".localhost" reach this server
+    std::string url_on(std::string_view host, std::string_view path = "/") const;
+
+    // Every request so far, as its bytes arrived (also one cut short).
+    std::vector<std::string> requests() const;
+    // Waits until `count` requests have been recorded. False only when that
+    // never happens: a guard against hanging, not a clock for the test.
+    bool wait_for_requests(std::size_t count) const;
+    // Waits until a reply has stalled at its stall_at; release() lets it go on.
+    bool wait_for_stall() const;
+    void release();
+
+private:
+    void serve();
+    void handle_connection(int fd, std::size_t index);
+    bool read_request(int fd, std::string& request);
+    bool send_all(int fd, std::string_view bytes);
+    bool stall();
+    void close_gracefully(int fd);
+    bool stopping() const;
+
+    Handler handler_;
+    int listen_fd_ = -1;
+    int wake_fds_[2] = {-1, -1};  // written once to end every wait of the server thread
+    std::uint16_t port_ = 0;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<std::string> requests_;
+    bool stalled_ = false;
+    bool released_ = false;
+    bool stopping_ = false;
+
+    std::thread thread_;
+};
+
+}  // namespace trialdesk::test_support
