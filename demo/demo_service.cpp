@@ -1,7 +1,10 @@
 #include "demo/demo_service.h"
 
+#include <charconv>
+
 #include <httplib.h>
 
+#include "demo/accounts.h"
 #include "demo/listing_page.h"
 
 namespace trialdesk::demo {
@@ -9,6 +12,7 @@ namespace trialdesk::demo {
 namespace {
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
+constexpr const char* kJson = "application/json; charset=utf-8";
 
 // "list.trialdesk.localhost:47380" gives "list" and ".trialdesk.localhost:47380".
 std::pair<std::string, std::string> split_host(const std::string& host) {
@@ -46,6 +50,12 @@ void DemoService::stop() {
     thread_.join();
 }
 
+int DemoService::session_account(const std::string& session_id) const {
+    std::lock_guard lock(session_mutex_);
+    auto it = sessions_.find(session_id);
+    return it == sessions_.end() ? 0 : it->second;
+}
+
 std::vector<std::string> DemoService::requests() const {
     std::lock_guard lock(log_mutex_);
     return log_;
@@ -72,7 +82,52 @@ void DemoService::install_routes() {
                              request.get_param_value("try_order"), request.get_param_value("cate"),
                              request.get_param_value("sort")};
         if (options_.page_delay.count() > 0) std::this_thread::sleep_for(options_.page_delay);
-        response.set_content(listing_page_html(key, std::stoi(request.matches[1]), options_.shape, suffix), kHtml);
+        int page = 0;
+        const std::string digits = request.matches[1];
+        std::from_chars(digits.data(), digits.data() + digits.size(), page);
+        response.set_content(listing_page_html(key, page, options_.shape, suffix), kHtml);
+    });
+    install_login_route();
+}
+
+// POST /check/ on the login host. A signed-in answer carries the success
+// marker and sets the session's cookies in the spellings real servers use:
+// one header name in small letters, one cookie cleared with "deleted".
+void DemoService::install_login_route() {
+    server_->Post("/check/", [this](const httplib::Request& request, httplib::Response& response) {
+        if (split_host(request.get_header_value("Host")).first != "login") {
+            response.status = 404;
+            return;
+        }
+        const auto form = decode_form(request.body);
+        auto field = [&form](const char* name) {
+            auto it = form.find(name);
+            return it == form.end() ? std::string() : it->second;
+        };
+        const Account* account = nullptr;
+        switch (check_sign_in(field("username"), field("password"), &account)) {
+        case SignIn::accepted: {
+            std::string session;
+            {
+                std::lock_guard lock(session_mutex_);
+                session = "S" + std::to_string(1000 + ++sessions_issued_);
+                sessions_[session] = account->id;
+            }
+            const std::string id = std::to_string(account->id);
+            response.headers.emplace("Set-Cookie", "sid=" + session + "; path=/; HttpOnly");
+            response.headers.emplace("set-cookie", "uid=" + id + "; Path=/");
+            response.headers.emplace("Set-Cookie", "remember=deleted; expires=Thu, 01-Jan-1970 00:00:01 GMT; path=/");
+            response.headers.emplace("Set-Cookie", "acct" + id + "=1");
+            response.set_content("{\"success\":true,\"msg\":\"登录成功\",\"uid\":" + id + "}", kJson);
+            return;
+        }
+        case SignIn::wrong_password:
+            response.set_content("{\"success\":false,\"code\":\"WRONG_PASSWORD\",\"msg\":\"密码错误\"}", kJson);
+            return;
+        case SignIn::unknown_account:
+            break;
+        }
+        response.set_content("{\"success\":false,\"code\":\"NO_SUCH_USER\",\"msg\":\"账号不存在\"}", kJson);
     });
 }
 

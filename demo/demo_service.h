@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,9 +43,12 @@ public:
 
     // "HOST TARGET" of every request served so far, in arrival order.
     std::vector<std::string> requests() const;
+    // The account id of a session cookie value the service issued; 0 if none.
+    int session_account(const std::string& session_id) const;
 
 private:
     void install_routes();
+    void install_login_route();
 
     DemoOptions options_;
     std::unique_ptr<httplib::Server> server_;
@@ -52,6 +56,9 @@ private:
     int port_ = 0;
     mutable std::mutex log_mutex_;
     std::vector<std::string> log_;
+    mutable std::mutex session_mutex_;
+    std::map<std::string, int> sessions_;
+    int sessions_issued_ = 0;
 };
 
 }  // namespace trialdesk::demo

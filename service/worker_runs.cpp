@@ -6,6 +6,10 @@ namespace trialdesk {
 
 WorkerRuns::~WorkerRuns() {
     request_stop();
+    join();
+}
+
+void WorkerRuns::join() {
     if (current_.joinable()) current_.join();
 }
 

@@ -26,6 +26,10 @@ public:
     void start(Body body);
     // Sets the current run's stop request; nothing happens without a run.
     void request_stop();
+    // Waits until every run has ended, without stopping any. For the exit
+    // clean-up (after the stop requests) and for tests; never while the
+    // window lives.
+    void join();
 
 private:
     UiQueue& queue_;

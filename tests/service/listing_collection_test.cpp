@@ -72,6 +72,7 @@ protected:
     void collect() {
         WorkerRuns runs(queue_);
         runs.start(collect_body(endpoints_));
+        runs.join();
     }
 
     std::string suffix() const { return ".trialdesk.localhost:" + std::to_string(demo_.port()); }
@@ -214,7 +215,7 @@ TEST_F(CollectionTest, StopDuringARequestAppendsNothingMore) {
     window_.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));
     runs->request_stop();
     gate_.open();
-    runs.reset();  // waits for the run to end
+    runs->join();
     EXPECT_EQ(window_.row_count(), 20);  // page 1 only
     EXPECT_EQ(demo_.requests().size(), 3u);
     EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
@@ -230,7 +231,7 @@ TEST_F(CollectionTest, StopThenStartWaitsForTheOldRunToEnd) {
     // While the old run's request is held, the new run sends nothing.
     EXPECT_EQ(demo_.requests().size(), 3u);
     gate_.open();
-    runs.reset();
+    runs->join();
     const auto requests = demo_.requests();
     ASSERT_EQ(requests.size(), 3u + 6u);
     EXPECT_EQ(requests[3], list_request(1, kDefaultQuery));  // the new run's probe, after the old page 2
@@ -249,6 +250,7 @@ TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndEndsNormally) {
     {
         WorkerRuns runs(queue_);
         runs.start(collect_body(nowhere));
+        runs.join();
     }
     EXPECT_EQ(window_.row_count(), 0);
     EXPECT_EQ(window_.text(Control::按钮_采集), gbk(u8"开始采集"));

@@ -56,7 +56,7 @@ TEST(ListingItems, TrialPageByPrefixOrderNotPosition) {
 
 TEST(ListingItems, BadPagesGiveWhatTheMarkersAllow) {
     // Missing fields are empty; a blank item ends the page's items.
-    auto items = listing_items(kEndpoints, page("<dd class=\"item\">x</dd><dd class=\"item\"> \r </dd>"
+    auto items = listing_items(kEndpoints, page("<dd class=\"item\">x</dd><dd class=\"item\"> 　</dd>"
                                                 "<dd class=\"item\">y</dd>"));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0].title.empty() && items[0].copies.empty() && items[0].applicants.empty() &&

@@ -25,6 +25,7 @@ TEST(HandOff, GivesTheOperationsResultFromTheUiThread) {
             caption.set_value(run.on_ui_thread([](WindowOps& w) { return w.text(Control::按钮_采集); }));
             done.set_value(run.on_ui_thread([](WindowOps& w) { w.set_part_text(0, ascii("x")); }).has_value());
         });
+        runs.join();
     }
     EXPECT_EQ(caption.get_future().get(), gbk(u8"开始采集"));
     EXPECT_TRUE(done.get_future().get());
@@ -115,6 +116,7 @@ TEST(WorkerRuns, NewRunStartsItsBodyOnlyAfterThePreviousRunEnded) {
         runs.start([&](RunContext&) { second_started_at = sequence++; });  // returns at once
         EXPECT_EQ(sequence.load(), 0);
         release_first.set_value();
+        runs.join();
     }
     EXPECT_EQ(first_ended_at, 0);
     EXPECT_EQ(second_started_at, 1);
@@ -132,6 +134,7 @@ TEST(WorkerRuns, RunStoppedBeforeItsTurnNeverRunsItsBody) {
         runs.start([&](RunContext&) { second_ran = true; });
         runs.request_stop();
         release_first.set_value();
+        runs.join();
     }
     EXPECT_FALSE(second_ran);
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "http/cookie_jar.h"
+#include "service/endpoints.h"
+#include "service/window_ops.h"
+
+namespace trialdesk {
+
+// The form text of a sign-in. The name goes as percent-encoded UTF-8; the
+// password as percent-encoded GBK, so that "&", "+", "%", "=" and blanks
+// arrive as typed while every other byte reads back unchanged.
+GbkText login_form(const Endpoints& endpoints, const GbkText& name, const GbkText& password);
+
+// The seven header lines of a sign-in, joined by CR LF.
+GbkText login_headers(const Endpoints& endpoints);
+
+// Signs in with one POST to the login endpoint, sending and updating the
+// session cookie jar. On success enables the four action buttons. Gives
+// "登陆成功", "密码错误" or "登陆失败". Runs on the UI thread.
+GbkText login(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& jar, const GbkText& name,
+              const GbkText& password);
+
+// The click on 按钮_登陆: reads account and password, signs in, and shows
+// the outcome in 标签_登陆状态.
+void on_login_clicked(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& jar);
+
+}  // namespace trialdesk
