@@ -39,7 +39,8 @@ std::string applicants_text(int value, int index) {
 
 }  // namespace
 
-int page_count(const ListingKey& key) {
+int page_count(const ListingKey& key, const CatalogueShape& shape) {
+    if (shape.pages > 0) return shape.pages;
     const int cate = to_int(key.cate, 0);
     const int base = cate == 0 ? 5 : 1 + cate % 4;  // 全部商品: 5 pages; others 1 to 4
     return base + (key.type == "2" ? 1 : 0);
@@ -47,7 +48,7 @@ int page_count(const ListingKey& key) {
 
 std::vector<Trial> page_trials(const ListingKey& key, int page, const CatalogueShape& shape) {
     std::vector<Trial> trials;
-    const int pages = page_count(key);
+    const int pages = page_count(key, shape);
     if (page < 1 || page > pages) return trials;
     const int cate = to_int(key.cate, 0) % 10;
     const int type = to_int(key.type, 1);

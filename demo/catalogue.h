@@ -30,10 +30,11 @@ struct Trial {
 
 struct CatalogueShape {
     int items_per_page = 20;
+    int pages = 0;  // when set, every listing has this many pages
 };
 
 // Pages of a listing; a listing of one page shows no page count.
-int page_count(const ListingKey& key);
+int page_count(const ListingKey& key, const CatalogueShape& shape = {});
 // The trials on one page (1-based); none past the last page.
 std::vector<Trial> page_trials(const ListingKey& key, int page, const CatalogueShape& shape);
 

@@ -107,10 +107,10 @@ void DemoService::install_login_route() {
         const Account* account = nullptr;
         switch (check_sign_in(field("username"), field("password"), &account)) {
         case SignIn::accepted: {
-            std::string session;
+            std::string session = "S";  // appended, not "S" + ...: GCC 12 warns falsely there
             {
                 std::lock_guard lock(session_mutex_);
-                session = "S" + std::to_string(1000 + ++sessions_issued_);
+                session += std::to_string(1000 + ++sessions_issued_);
                 sessions_[session] = account->id;
             }
             const std::string id = std::to_string(account->id);

@@ -44,7 +44,7 @@ std::string listing_page_html(const ListingKey& key, int page, const CatalogueSh
         "<body>\n<div class=\"list\"><dl>\n";
     for (const Trial& trial : page_trials(key, page, shape)) append_item(html, trial, host_suffix);
     html += "</dl></div>\n";
-    const int pages = page_count(key);
+    const int pages = page_count(key, shape);
     if (pages > 1) {
         html += "<div class=\"pager\"><span>共 " + std::to_string(pages) + " 页</span>";
         for (int p = 1; p <= pages; ++p) html += " <a href=\"/list-" + std::to_string(p) + ".html\">" + std::to_string(p) + "</a>";
