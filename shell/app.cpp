@@ -1,0 +1,73 @@
+#include "shell/app.h"
+
+#include <QDesktopServices>
+#include <QApplication>
+#include <QScreen>
+#include <QUrl>
+
+#include "shell/main_window.h"
+#include "shell/qt_text.h"
+#include "shell/window_handlers.h"
+
+namespace trialdesk {
+
+namespace {
+
+// The form was laid out for a 12-pixel font whose Latin letters and blanks
+// are half as wide as a Chinese character; a monospaced CJK face keeps those
+// proportions, so captions fit their controls and the five-blank gaps in the
+// filter captions are as wide as the edit boxes laid over them. Set for the
+// whole application: a window's own font does not reach the children of a
+// window with a style sheet.
+void use_form_font() {
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Noto Sans Mono CJK SC"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+}  // namespace
+
+App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
+    use_form_font();
+    window_ = std::make_unique<MainWindow>(endpoints_.publisher_home_url);
+    MainWindow& window = *window_;
+    window.hooks.collect_clicked = [this] { collect_toggle(*window_, collect_runs_, endpoints_); };
+    window.hooks.closing = [this] { shut_down(); };
+    queue_.set_wakeup([this] { schedule_drain(); });
+
+    disable_controls_at_start(window);
+
+    if (const QScreen* screen = QApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+}
+
+App::~App() {
+    queue_.close();
+    window_.reset();
+    // The runs' destructors follow: they stop the current runs and wait.
+}
+
+void App::schedule_drain() {
+    // Called on the posting worker's thread: only a queued call crosses to
+    // the UI thread, which runs it between its own events.
+    QMetaObject::invokeMethod(&drain_context_, [this] { drain(); }, Qt::QueuedConnection);
+}
+
+void App::drain() {
+    // One batch at a time; what arrived meanwhile gets its own turn after
+    // the UI's events, so a busy worker cannot starve them.
+    if (window_ && queue_.drain(*window_)) schedule_drain();
+}
+
+void App::shut_down() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    apply_runs_.request_stop();
+    collect_runs_.request_stop();
+    queue_.close();
+    QDesktopServices::openUrl(QUrl(to_qstring(endpoints_.publisher_home_url)));
+}
+
+}  // namespace trialdesk

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "service/endpoints.h"
+#include "service/ui_queue.h"
+#include "service/worker_runs.h"
+
+namespace trialdesk {
+
+class MainWindow;
+
+// The program's life around its window: builds the window in its initial
+// state and shows it, carries the workers' handed-over operations out on
+// the UI thread, starts and stops the collect and apply runs, and shuts
+// down when the window closes.
+//
+// Destroying the App is the exit clean-up: the window goes first, then the
+// runs, whose destructors wait for every run to end. By then the queue is
+// closed, so no run can be waiting for the window.
+class App {
+public:
+    explicit App(Endpoints endpoints);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    MainWindow& window() { return *window_; }
+    UiQueue& queue() { return queue_; }
+    WorkerRuns& collect_runs() { return collect_runs_; }
+    WorkerRuns& apply_runs() { return apply_runs_; }
+    const Endpoints& endpoints() const { return endpoints_; }
+
+private:
+    void schedule_drain();
+    void drain();
+    void shut_down();
+
+    Endpoints endpoints_;
+    UiQueue queue_;
+    // Receives the queued drains. It outlives the runs, so a worker that
+    // wakes the UI thread while the window is being torn down still posts
+    // to a live object; the drain then finds the queue closed.
+    QObject drain_context_;
+    WorkerRuns collect_runs_{queue_};
+    WorkerRuns apply_runs_{queue_};
+    std::unique_ptr<MainWindow> window_;
+    bool shut_down_ = false;
+};
+
+}  // namespace trialdesk

@@ -1,0 +1,23 @@
+// TrialDesk: the program's entry. It reads no arguments and no settings;
+// the window holds every setting with its defaults.
+#include <QApplication>
+
+#include <curl/curl.h>
+
+#include "service/endpoints.h"
+#include "shell/app.h"
+
+int main(int argc, char** argv) {
+    // libcurl's global state, once, before any thread starts (curl_global_init(3)).
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    int result = 0;
+    {
+        QApplication qt(argc, argv);
+        // Destroyed before the QApplication: the window goes, then every
+        // run is waited for.
+        trialdesk::App app(trialdesk::Endpoints::built_in());
+        result = QApplication::exec();
+    }
+    curl_global_cleanup();
+    return result;
+}

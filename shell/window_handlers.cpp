@@ -1,0 +1,96 @@
+#include "shell/window_handlers.h"
+
+#include <algorithm>
+#include <array>
+
+#include "service/listing_collection.h"
+#include "service/listing_query.h"
+#include "text/text_ops.h"
+
+namespace trialdesk {
+
+namespace {
+
+struct SortPair {
+    Control radio;
+    Control combo;
+};
+
+constexpr std::array<SortPair, 5> kSortPairs = {{
+    {Control::单选框_最新, Control::组合框_最新上线},
+    {Control::单选框_价格, Control::组合框_价格},
+    {Control::单选框_人气, Control::组合框_人气},
+    {Control::单选框_份数, Control::组合框_份数},
+    {Control::单选框_剩余份数, Control::组合框_剩余份数},
+}};
+
+// The order in which the interlock sets the combo boxes' states.
+constexpr std::array<Control, 5> kSortCombosInOrder = {
+    Control::组合框_份数, Control::组合框_人气, Control::组合框_价格, Control::组合框_剩余份数,
+    Control::组合框_最新上线,
+};
+
+constexpr std::array<Control, 8> kDisabledAtStart = {
+    Control::组合框_份数, Control::组合框_人气, Control::组合框_价格, Control::组合框_剩余份数,
+    Control::按钮_全选,   Control::按钮_采集,   Control::按钮_开始申请, Control::按钮_清空列表,
+};
+
+void set_all_rows_checked(WindowOps& window, bool checked) {
+    const int rows = window.row_count();
+    for (int row = 0; row < rows; ++row) window.set_check_state(row, checked ? 1 : 0);
+}
+
+}  // namespace
+
+void disable_controls_at_start(WindowOps& window) {
+    for (Control control : kDisabledAtStart) window.set_enabled(control, false);
+}
+
+void sort_interlock(WindowOps& window, Control clicked_radio) {
+    const auto pair = std::find_if(kSortPairs.begin(), kSortPairs.end(),
+                                   [&](const SortPair& p) { return p.radio == clicked_radio; });
+    if (pair == kSortPairs.end() || !window.is_checked(clicked_radio)) return;
+    for (Control combo : kSortCombosInOrder) window.set_enabled(combo, combo == pair->combo);
+}
+
+void clear_list(WindowOps& window) {
+    window.delete_all_rows();
+}
+
+void clamp_page_limit(WindowOps& window) {
+    if (text_to_int(window.text(Control::编辑框_页数)) < 1) window.set_text(Control::编辑框_页数, ascii("1"));
+    if (text_to_int(window.text(Control::编辑框_页数)) >= 1000) window.set_text(Control::编辑框_页数, ascii("999"));
+}
+
+void clamp_interval(WindowOps& window) {
+    if (text_to_int(window.text(Control::编辑框_间隔)) < 100) window.set_text(Control::编辑框_间隔, ascii("100"));
+}
+
+void toggle_select_all(WindowOps& window) {
+    if (window.text(Control::按钮_全选) == gbk(u8"全选")) {
+        window.set_text(Control::按钮_全选, gbk(u8"反选"));
+        set_all_rows_checked(window, true);
+    } else {
+        window.set_text(Control::按钮_全选, gbk(u8"全选"));
+        set_all_rows_checked(window, false);
+    }
+}
+
+WorkerRuns::Body collect_body(const Endpoints& endpoints) {
+    return [endpoints](RunContext& run) {
+        if (auto query = read_listing_query(run)) collect_listings(run, endpoints, *query);
+    };
+}
+
+void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints) {
+    if (window.text(Control::按钮_采集) == gbk(u8"开始采集")) {
+        window.set_text(Control::按钮_采集, gbk(u8"停止采集"));
+        collect_runs.start(collect_body(endpoints));
+    } else {
+        window.set_text(Control::按钮_采集, gbk(u8"开始采集"));
+        window.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));
+        collect_runs.request_stop();
+    }
+}
+
+}  // namespace trialdesk

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "service/endpoints.h"
+#include "service/window_ops.h"
+#include "service/worker_runs.h"
+
+namespace trialdesk {
+
+// The window's own handlers, as plain functions over the window operations,
+// so that they run the same against the real window and a test double.
+
+// Window created: the four sort combo boxes of the unchecked sort radio
+// buttons and the four buttons that wait for a login are disabled.
+void disable_controls_at_start(WindowOps& window);
+
+// A click on one of the five sort radio buttons: when it is checked, only
+// its own combo box stays enabled.
+void sort_interlock(WindowOps& window, Control clicked_radio);
+
+// 按钮_清空列表: every row goes; nothing else changes.
+void clear_list(WindowOps& window);
+
+// 编辑框_页数 lost the focus: kept within 1 to 999.
+void clamp_page_limit(WindowOps& window);
+
+// 编辑框_间隔 lost the focus: at least 100.
+void clamp_interval(WindowOps& window);
+
+// 按钮_全选: its caption is its state; "全选" checks every row and turns
+// into "反选", which unchecks every row (it does not invert each one).
+void toggle_select_all(WindowOps& window);
+
+// The body of a collect run: the listing query from the window, then the
+// collection itself.
+WorkerRuns::Body collect_body(const Endpoints& endpoints);
+
+// 按钮_采集: its caption is its state. "开始采集" starts a collect run;
+// anything else puts the idle caption and the closing status back at once
+// and asks the current run to stop, without waiting for it.
+void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints);
+
+}  // namespace trialdesk

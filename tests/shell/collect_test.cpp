@@ -1,0 +1,145 @@
+#include <algorithm>
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include "shell/list_view.h"
+#include "shell/qt_text.h"
+#include "shell_fixture.h"
+#include "url_catcher.h"
+
+namespace trialdesk {
+namespace {
+
+using testing::ShellTest;
+using testing::UrlCatcher;
+
+const GbkText kIdle = gbk(u8"开始采集");
+const GbkText kRunning = gbk(u8"停止采集");
+const GbkText kFinished = gbk(u8"工作状态：商品采集完成...");
+
+// The default listing of the demo service: five pages of twenty trials.
+constexpr int kDefaultRows = 100;
+
+class CollectTest : public ShellTest {
+protected:
+    CollectTest() { window().set_enabled(Control::按钮_采集, true); }
+
+    GbkText caption() { return window().text(Control::按钮_采集); }
+    GbkText status() {
+        return to_gbk(widget<QStatusBar>(Control::状态条1)->findChildren<QLabel*>().front()->text());
+    }
+    int shown_rows() { return window().list_view()->model()->rowCount(); }
+    bool wait_for_idle_caption() {
+        return wait_until([&] { return caption() == kIdle; });
+    }
+    bool wait_until_held(const std::string& target, int count = 1) {
+        return wait_until([&] { return gate_.held(target) >= count; });
+    }
+};
+
+TEST_F(CollectTest, RowsArriveLiveAndACollectionThatEndsPutsTheIdleCaptionBack) {
+    gate_.hold(list_target(3));
+    click(Control::按钮_采集);
+    EXPECT_EQ(caption(), kRunning);
+    ASSERT_TRUE(wait_until_held(list_target(3)));
+    // Pages 1 and 2 are in the view while the run waits for page 3.
+    ASSERT_TRUE(wait_until([&] { return shown_rows() == 40; }));
+    EXPECT_EQ(window().row_count(), 40);
+    EXPECT_EQ(caption(), kRunning);
+    EXPECT_EQ(status(), gbk(u8"工作状态：正在采集商品..."));
+
+    gate_.release(list_target(3));
+    ASSERT_TRUE(wait_for_idle_caption());
+    EXPECT_EQ(status(), kFinished);
+    EXPECT_EQ(window().row_count(), kDefaultRows);
+    EXPECT_EQ(window().cell_text(kDefaultRows - 1, kColumnNumber), ascii("100"));
+    EXPECT_EQ(window().column_width(kColumnTitle), 189);
+    ASSERT_TRUE(wait_until([&] { return shown_rows() == kDefaultRows; }));
+    EXPECT_EQ(window().list_view()->model()->index(0, kColumnNumber).data().toString(), QStringLiteral("1"));
+
+    // The next click starts a new collection, numbering on.
+    click(Control::按钮_采集);
+    EXPECT_EQ(caption(), kRunning);
+    ASSERT_TRUE(wait_for_idle_caption());
+    EXPECT_EQ(window().row_count(), 2 * kDefaultRows);
+    EXPECT_EQ(window().cell_text(kDefaultRows, kColumnNumber), ascii("101"));
+}
+
+TEST_F(CollectTest, StopShowsTheIdleStateAtOnceAndNoRowArrivesAfterwards) {
+    gate_.hold(list_target(2));
+    click(Control::按钮_采集);
+    ASSERT_TRUE(wait_until_held(list_target(2)));
+    EXPECT_EQ(window().row_count(), 20);
+
+    click(Control::按钮_采集);  // page 2 is in flight
+    EXPECT_EQ(caption(), kIdle);
+    EXPECT_EQ(status(), kFinished);
+
+    // The next run's probe shows when the stopped run has ended: a new run
+    // starts its body only after the previous one has returned.
+    gate_.hold(list_target(1));
+    gate_.release(list_target(2));
+    click(Control::按钮_采集);
+    ASSERT_TRUE(wait_until_held(list_target(1), 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().row_count(), 20);
+    EXPECT_EQ(requests_for(list_target(3)), 0u);
+
+    gate_.release(list_target(1));
+    ASSERT_TRUE(wait_for_idle_caption());
+    EXPECT_EQ(window().row_count(), 20 + kDefaultRows);
+}
+
+TEST_F(CollectTest, StopThenStartAtOnceWaitsForTheStoppedRun) {
+    gate_.hold(list_target(2));
+    click(Control::按钮_采集);
+    ASSERT_TRUE(wait_until_held(list_target(2)));
+    click(Control::按钮_采集);
+    click(Control::按钮_采集);
+    EXPECT_EQ(caption(), kRunning);
+
+    gate_.release(list_target(2));
+    ASSERT_TRUE(wait_for_idle_caption());
+    EXPECT_EQ(status(), kFinished);
+    // The new run's first request came after the stopped run's page 2 was
+    // answered, and only the new run added rows.
+    const auto events = gate_.events();
+    const auto release = std::find(events.begin(), events.end(), "release " + list_target(2));
+    const auto probes = std::count_if(release, events.end(), [&](const std::string& event) {
+        return event.starts_with("arrive " + list_target(1));
+    });
+    EXPECT_EQ(probes, 2);  // the new run's probe and its page 1
+    EXPECT_EQ(window().row_count(), 20 + kDefaultRows);
+    EXPECT_EQ(window().cell_text(20, kColumnNumber), ascii("21"));
+    EXPECT_EQ(window().cell_text(20, kColumnTitle), window().cell_text(0, kColumnTitle));
+}
+
+TEST_F(CollectTest, ClosingWhileARunWaitsOnASlowPageOpensTheHomePageAndEndsAfterTheRequest) {
+    UrlCatcher browser;
+    gate_.hold(list_target(2));
+    click(Control::按钮_采集);
+    ASSERT_TRUE(wait_until_held(list_target(2)));
+
+    window().close();
+    EXPECT_EQ(browser.opened, QStringList{QString::fromStdString(publisher_home_url())});
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(caption(), kRunning);  // closing changes no control
+
+    gate_.release(list_target(2));
+    app_.reset();  // the exit clean-up: returns once the run has ended
+    EXPECT_EQ(requests_for(list_target(3)), 0u);
+    EXPECT_EQ(browser.opened.size(), 1);
+}
+
+TEST_F(CollectTest, ClosingWithNoRunOpensTheHomePageOnce) {
+    UrlCatcher browser;
+    window().close();
+    window().close();
+    EXPECT_EQ(browser.opened, QStringList{QString::fromStdString(publisher_home_url())});
+    app_.reset();
+    EXPECT_TRUE(demo_.requests().empty());
+}
+
+}  // namespace
+}  // namespace trialdesk
