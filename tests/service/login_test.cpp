@@ -1,4 +1,4 @@
-#include <regex>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -113,9 +113,11 @@ TEST(LoginWire, FormUrlAndHeaderBlockAsTheyArrive) {
         "Accept-Language: zh-cn\r\n"
         "Content-Length: " + std::to_string(form.size()) + "\r\n"
         "\r\n" + form;
-    std::smatch stamp;
-    ASSERT_TRUE(std::regex_search(requests[0], stamp, std::regex("^POST /check/\\?_[0-9]{13}")));
-    EXPECT_EQ(requests[0].substr(static_cast<std::size_t>(stamp.length())), expected_tail);
+    const std::string head = "POST /check/?_";
+    ASSERT_EQ(requests[0].substr(0, head.size()), head);
+    const std::string stamp = requests[0].substr(head.size(), 13);
+    EXPECT_TRUE(std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; })) << stamp;
+    EXPECT_EQ(requests[0].substr(head.size() + 13), expected_tail);
     // A plain name goes as typed; the second attempt sends the jar.
     EXPECT_NE(requests[1].find("\r\nAccept-Language: zh-cn\r\nCookie: sid=7\r\n"), std::string::npos);
     EXPECT_NE(requests[1].find("\r\n\r\nusername=a-b.C9&password=pw&"), std::string::npos);
