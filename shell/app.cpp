@@ -1,7 +1,7 @@
 #include "shell/app.h"
 
-#include <QDesktopServices>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QScreen>
 #include <QUrl>
 

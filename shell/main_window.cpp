@@ -24,8 +24,10 @@ namespace {
 
 QString window_caption(const GbkText& publisher_home_url) {
     const GbkText scheme = ascii("http://");
-    GbkText host = publisher_home_url;
-    if (find_text(host, scheme) == 1) host = mid_text(host, static_cast<TextPos>(scheme.size()) + 1, static_cast<TextPos>(host.size()));
+    const auto length = static_cast<TextPos>(publisher_home_url.size());
+    const GbkText host = find_text(publisher_home_url, scheme) == 1
+                             ? mid_text(publisher_home_url, static_cast<TextPos>(scheme.size()) + 1, length)
+                             : publisher_home_url;
     return QStringLiteral("TrialDesk - ") + to_qstring(host);
 }
 
