@@ -40,7 +40,14 @@ bool DemoService::start(int port) {
         if (!server_->bind_to_port("127.0.0.1", port)) return false;
         port_ = port;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listening_ended_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listening_ended_ = true;
+    });
+    // httplib's stop() does nothing until the listen loop runs, so a stop
+    // right after start() would leave that loop running for ever.
+    while (!server_->is_running() && !listening_ended_) std::this_thread::yield();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -53,6 +54,7 @@ private:
     DemoOptions options_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> listening_ended_ = false;
     int port_ = 0;
     mutable std::mutex log_mutex_;
     std::vector<std::string> log_;

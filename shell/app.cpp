@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "service/login.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
 #include "shell/window_handlers.h"
@@ -32,6 +33,7 @@ App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
     use_form_font();
     window_ = std::make_unique<MainWindow>(endpoints_.publisher_home_url);
     MainWindow& window = *window_;
+    window.hooks.login_clicked = [this] { on_login_clicked(*window_, endpoints_, jar_); };
     window.hooks.collect_clicked = [this] { collect_toggle(*window_, collect_runs_, endpoints_); };
     window.hooks.closing = [this] { shut_down(); };
     queue_.set_wakeup([this] { schedule_drain(); });

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "http/cookie_jar.h"
 #include "service/endpoints.h"
 #include "service/ui_queue.h"
 #include "service/worker_runs.h"
@@ -32,6 +33,7 @@ public:
     WorkerRuns& collect_runs() { return collect_runs_; }
     WorkerRuns& apply_runs() { return apply_runs_; }
     const Endpoints& endpoints() const { return endpoints_; }
+    const SessionCookieJar& jar() const { return jar_; }
 
 private:
     void schedule_drain();
@@ -39,6 +41,9 @@ private:
     void shut_down();
 
     Endpoints endpoints_;
+    // The signed-in session: every sign-in and apply request sends and
+    // updates it; it lives as long as the program and is never stored.
+    SessionCookieJar jar_;
     UiQueue queue_;
     // Receives the queued drains. It outlives the runs, so a worker that
     // wakes the UI thread while the window is being torn down still posts

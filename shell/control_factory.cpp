@@ -31,7 +31,11 @@ void set_text_colour(QWidget* widget, const QColor& colour) {
 
 QWidget* create_edit_box(const ControlSpec& spec, QWidget* parent) {
     auto* edit = new QLineEdit(to_qstring(spec.text), parent);
-    if (spec.flags & kPassword) edit->setEchoMode(QLineEdit::Password);
+    if (spec.flags & kPassword) {
+        edit->setEchoMode(QLineEdit::Password);
+        // "*" for every character, as the form shows it (Qt's styles show a dot).
+        edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    }
     if (spec.flags & kCentred) edit->setAlignment(Qt::AlignCenter);
     if (spec.flags & kIntegerInput) {
         // Digits and "-" anywhere: «12-3» may stand as typed; the clamps and
@@ -112,14 +116,12 @@ QString form_style_sheet() {
     // Group boxes as the form was drawn for: the frame line runs through
     // the middle of the title, not below it as in Qt's own styles, so the
     // controls placed near a group's top edge sit inside its frame. Edit
-    // boxes get a thin one-pixel border, and the password box shows "*"
-    // (Qt's styles show a dot).
+    // boxes get a thin one-pixel border.
     return QStringLiteral(
         "QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px; margin-top: 8px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
         " padding: 0px 1px; }"
-        "QLineEdit { border: 1px solid #7a7a7a; padding: 0px; }"
-        "QLineEdit[echoMode=\"2\"] { lineedit-password-character: 42; }");
+        "QLineEdit { border: 1px solid #7a7a7a; padding: 0px; }");
 }
 
 QWidget* create_control(const ControlSpec& spec, QWidget* parent, ListingModel* model) {

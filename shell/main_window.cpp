@@ -48,10 +48,12 @@ QString caption_of(const QWidget* widget) {
 
 MainWindow::MainWindow(const GbkText& publisher_home_url) : QWidget(nullptr, kWindowFlags) {
     setWindowTitle(window_caption(publisher_home_url));
-    setStyleSheet(form_style_sheet());
     setFixedSize(kClientWidth, kClientHeight);
     model_ = new ListingModel(this);
     build_controls();
+    // After the controls exist: each then gets a new style, and a line edit
+    // takes its password character from its style only at such a change.
+    setStyleSheet(form_style_sheet());
     connect_handlers();
 }
 
