@@ -153,4 +153,8 @@ void collect_listings(RunContext& run, const Endpoints& endpoints, const Listing
     });
 }
 
+void run_collection(RunContext& run, const Endpoints& endpoints) {
+    if (const auto query = read_listing_query(run)) collect_listings(run, endpoints, *query);
+}
+
 }  // namespace trialdesk

@@ -34,4 +34,8 @@ std::vector<ListingItem> listing_items(const Endpoints& endpoints, const GbkText
 // asked to stop.
 void collect_listings(RunContext& run, const Endpoints& endpoints, const ListingQuery& query);
 
+// The body of a collect run: the query as the controls stand, then the
+// collection.
+void run_collection(RunContext& run, const Endpoints& endpoints);
+
 }  // namespace trialdesk

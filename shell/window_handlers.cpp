@@ -4,7 +4,6 @@
 #include <array>
 
 #include "service/listing_collection.h"
-#include "service/listing_query.h"
 #include "text/text_ops.h"
 
 namespace trialdesk {
@@ -76,16 +75,10 @@ void toggle_select_all(WindowOps& window) {
     }
 }
 
-WorkerRuns::Body collect_body(const Endpoints& endpoints) {
-    return [endpoints](RunContext& run) {
-        if (auto query = read_listing_query(run)) collect_listings(run, endpoints, *query);
-    };
-}
-
 void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints) {
     if (window.text(Control::按钮_采集) == gbk(u8"开始采集")) {
         window.set_text(Control::按钮_采集, gbk(u8"停止采集"));
-        collect_runs.start(collect_body(endpoints));
+        collect_runs.start([endpoints](RunContext& run) { run_collection(run, endpoints); });
     } else {
         window.set_text(Control::按钮_采集, gbk(u8"开始采集"));
         window.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));

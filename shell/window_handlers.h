@@ -30,10 +30,6 @@ void clamp_interval(WindowOps& window);
 // into "反选", which unchecks every row (it does not invert each one).
 void toggle_select_all(WindowOps& window);
 
-// The body of a collect run: the listing query from the window, then the
-// collection itself.
-WorkerRuns::Body collect_body(const Endpoints& endpoints);
-
 // 按钮_采集: its caption is its state. "开始采集" starts a collect run;
 // anything else puts the idle caption and the closing status back at once
 // and asks the current run to stop, without waiting for it.

@@ -63,9 +63,7 @@ protected:
     ~CollectionTest() override { gate_.open(); }
 
     static WorkerRuns::Body collect_body(const Endpoints& endpoints) {
-        return [endpoints](RunContext& run) {
-            if (auto query = read_listing_query(run)) collect_listings(run, endpoints, *query);
-        };
+        return [endpoints](RunContext& run) { run_collection(run, endpoints); };
     }
 
     // One whole collection with the window as it stands.
