@@ -29,15 +29,15 @@ void set_text_colour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-QWidget* create_edit_box(const ControlSpec& spec, QWidget* parent) {
-    auto* edit = new QLineEdit(to_qstring(spec.text), parent);
-    if (spec.flags & kPassword) {
+QWidget* create_edit_box(const FormControl& entry, QWidget* parent) {
+    auto* edit = new QLineEdit(to_qstring(entry.text), parent);
+    if (entry.flags & kPassword) {
         edit->setEchoMode(QLineEdit::Password);
         // "*" for every character, as the form shows it (Qt's styles show a dot).
         edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     }
-    if (spec.flags & kCentred) edit->setAlignment(Qt::AlignCenter);
-    if (spec.flags & kIntegerInput) {
+    if (entry.flags & kCentred) edit->setAlignment(Qt::AlignCenter);
+    if (entry.flags & kIntegerInput) {
         // Digits and "-" anywhere: «12-3» may stand as typed; the clamps and
         // text_to_int make sense of it later.
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), edit));
@@ -45,12 +45,12 @@ QWidget* create_edit_box(const ControlSpec& spec, QWidget* parent) {
     return edit;
 }
 
-QWidget* create_label(const ControlSpec& spec, QWidget* parent) {
-    auto* label = new QLabel(to_qstring(spec.text), parent);
+QWidget* create_label(const FormControl& entry, QWidget* parent) {
+    auto* label = new QLabel(to_qstring(entry.text), parent);
     label->setTextFormat(Qt::PlainText);  // page texts land here: never rich text
-    if (spec.flags & kRedText) set_text_colour(label, Qt::red);
-    if (spec.flags & kBlueText) set_text_colour(label, Qt::blue);
-    if (spec.flags & kCaptionFont) {
+    if (entry.flags & kRedText) set_text_colour(label, Qt::red);
+    if (entry.flags & kBlueText) set_text_colour(label, Qt::blue);
+    if (entry.flags & kCaptionFont) {
         QFont font = label->font();
         font.setPixelSize(kCaptionPixels);
         label->setFont(font);
@@ -67,9 +67,9 @@ QWidget* create_picture_box(QWidget* parent) {
     return box;
 }
 
-QWidget* create_widget(const ControlSpec& spec, QWidget* parent, ListingModel* model) {
-    const QString text = to_qstring(spec.text);
-    switch (spec.kind) {
+QWidget* create_widget(const FormControl& entry, QWidget* parent, ListingModel* model) {
+    const QString text = to_qstring(entry.text);
+    switch (entry.kind) {
     case ControlKind::list_view:
         return new ListView(model, parent);
     case ControlKind::group_box:
@@ -77,25 +77,25 @@ QWidget* create_widget(const ControlSpec& spec, QWidget* parent, ListingModel* m
     case ControlKind::push_button:
         return new QPushButton(text, parent);
     case ControlKind::label:
-        return create_label(spec, parent);
+        return create_label(entry, parent);
     case ControlKind::edit_box:
-        return create_edit_box(spec, parent);
+        return create_edit_box(entry, parent);
     case ControlKind::check_box: {
         auto* box = new QCheckBox(text, parent);
-        box->setChecked((spec.flags & kChecked) != 0);
+        box->setChecked((entry.flags & kChecked) != 0);
         return box;
     }
     case ControlKind::radio_button: {
         // Radio buttons with the same parent exclude each other: each group
         // box is its own group.
         auto* radio = new QRadioButton(text, parent);
-        radio->setChecked((spec.flags & kChecked) != 0);
+        radio->setChecked((entry.flags & kChecked) != 0);
         return radio;
     }
     case ControlKind::combo_box: {
         auto* combo = new QComboBox(parent);  // not editable: a drop-down list
-        for (auto entry : spec.entries)
-            if (!entry.empty()) combo->addItem(to_qstring(entry));
+        for (auto choice : entry.entries)
+            if (!choice.empty()) combo->addItem(to_qstring(choice));
         combo->setCurrentIndex(0);
         return combo;
     }
@@ -124,16 +124,16 @@ QString form_style_sheet() {
         "QLineEdit { border: 1px solid #7a7a7a; padding: 0px; }");
 }
 
-QWidget* create_control(const ControlSpec& spec, QWidget* parent, ListingModel* model) {
-    QWidget* widget = create_widget(spec, parent, model);
-    widget->setObjectName(to_qstring(form_name(spec.control)));
-    int width = spec.width;
+QWidget* create_control(const FormControl& entry, QWidget* parent, ListingModel* model) {
+    QWidget* widget = create_widget(entry, parent, model);
+    widget->setObjectName(to_qstring(form_name(entry.control)));
+    int width = entry.width;
     // Qt's combo box draws a wider arrow than the form's toolkit did: never
     // so narrow that its entries are cut off.
-    if (spec.kind == ControlKind::combo_box) width = std::max(width, widget->sizeHint().width());
-    widget->setGeometry(spec.x, spec.y, width, spec.height);
-    if (!spec.accessible_name.empty()) widget->setAccessibleName(to_qstring(spec.accessible_name));
-    if (spec.flags & kHidden) widget->hide();
+    if (entry.kind == ControlKind::combo_box) width = std::max(width, widget->sizeHint().width());
+    widget->setGeometry(entry.x, entry.y, width, entry.height);
+    if (!entry.accessible_name.empty()) widget->setAccessibleName(to_qstring(entry.accessible_name));
+    if (entry.flags & kHidden) widget->hide();
     return widget;
 }
 
@@ -143,9 +143,9 @@ std::array<QLabel*, 3> add_status_parts(QStatusBar* bar) {
     std::array<QLabel*, 3> parts{};
     int left = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const StatusPartSpec& spec = status_parts()[i];
-        const int right = spec.right_edge < 0 ? bar->width() : spec.right_edge;
-        auto* part = new QLabel(to_qstring(spec.text), bar);
+        const FormStatusPart& entry = status_parts()[i];
+        const int right = entry.right_edge < 0 ? bar->width() : entry.right_edge;
+        auto* part = new QLabel(to_qstring(entry.text), bar);
         part->setTextFormat(Qt::PlainText);
         part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         part->setIndent(3);

@@ -18,7 +18,7 @@ QString form_style_sheet();
 
 // Builds one control of the form as a Qt widget inside `parent`, with its
 // place, size, initial text and state; the list view shows `model`.
-QWidget* create_control(const ControlSpec& spec, QWidget* parent, ListingModel* model);
+QWidget* create_control(const FormControl& entry, QWidget* parent, ListingModel* model);
 
 // 状态条1's three parts: labels inside the bar, their right edges where the
 // form puts them, each with its initial text.

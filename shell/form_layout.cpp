@@ -11,7 +11,7 @@ constexpr std::optional<Control> kWindow{};
 
 // Places are those of the form: x,y within the window's client area, or
 // within the group box for the controls inside one.
-constexpr ControlSpec kControls[] = {
+constexpr FormControl kControls[] = {
     // The window itself.
     {C::超级列表框1, list_view, kWindow, 4, 10, 497, 403, u8""},
     {C::分组框6, group_box, kWindow, 5, 412, 497, 170, u8""},
@@ -98,12 +98,12 @@ constexpr ControlSpec kControls[] = {
     {C::图片框_商品图片, picture_box, C::分组框6, 275, 13, 215, 101, u8"", kPlain, {}, {}, u8"商品图片"},
 };
 
-constexpr ColumnSpec kColumns[] = {
+constexpr FormColumn kColumns[] = {
     {u8"ID", 50, false},      {u8"商品名称", 206, false}, {u8"试用份数", 60, true}, {u8"申请人数", 60, true},
     {u8"是否包邮", 60, true}, {u8"商品ID", 0, false},     {u8"商品地址", 0, false}, {u8"申请状态", 60, false},
 };
 
-constexpr StatusPartSpec kStatusParts[] = {
+constexpr FormStatusPart kStatusParts[] = {
     {200, u8"工作状态：待机中.."},
     {350, u8"申请成功：0个"},
     {-1, u8"申请失败：0个"},
@@ -111,21 +111,21 @@ constexpr StatusPartSpec kStatusParts[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> form_controls() {
+std::span<const FormControl> form_controls() {
     return kControls;
 }
 
-const ControlSpec& control_spec(Control control) {
-    for (const auto& spec : kControls)
-        if (spec.control == control) return spec;
+const FormControl& form_control(Control control) {
+    for (const auto& entry : kControls)
+        if (entry.control == control) return entry;
     return kControls[0];  // unreachable: every control is in the table (tested)
 }
 
-std::span<const ColumnSpec> list_columns() {
+std::span<const FormColumn> list_columns() {
     return kColumns;
 }
 
-std::span<const StatusPartSpec> status_parts() {
+std::span<const FormStatusPart> status_parts() {
     return kStatusParts;
 }
 

@@ -39,7 +39,7 @@ enum ControlFlag : unsigned {
     kOverCaptionGap = 1u << 8, // edit box sits over the blank gap in `buddy`'s caption
 };
 
-struct ControlSpec {
+struct FormControl {
     Control control;
     ControlKind kind;
     std::optional<Control> parent;  // the group box it sits in; none: the window
@@ -55,27 +55,27 @@ struct ControlSpec {
     std::u8string_view accessible_name{};
 };
 
-struct ColumnSpec {
+struct FormColumn {
     std::u8string_view title;
     int width;
     bool right_aligned;
 };
 
-struct StatusPartSpec {
+struct FormStatusPart {
     int right_edge;  // -1: to the end of the bar
     std::u8string_view text;
 };
 
 // Every control of the window, parents before their children, in the tab
 // order of the form.
-std::span<const ControlSpec> form_controls();
-const ControlSpec& control_spec(Control control);
+std::span<const FormControl> form_controls();
+const FormControl& form_control(Control control);
 
 // 超级列表框1's eight columns.
-std::span<const ColumnSpec> list_columns();
+std::span<const FormColumn> list_columns();
 
 // 状态条1's three parts.
-std::span<const StatusPartSpec> status_parts();
+std::span<const FormStatusPart> status_parts();
 
 // The window's client area.
 inline constexpr int kClientWidth = 677;

@@ -60,20 +60,20 @@ MainWindow::MainWindow(const GbkText& publisher_home_url) : QWidget(nullptr, kWi
 MainWindow::~MainWindow() = default;
 
 void MainWindow::build_controls() {
-    for (const ControlSpec& spec : form_controls()) {
-        QWidget* parent = spec.parent ? control(*spec.parent) : this;
-        QWidget* widget = create_control(spec, parent, model_);
-        controls_[static_cast<std::size_t>(spec.control)] = widget;
-        if (spec.kind == ControlKind::list_view) list_ = static_cast<ListView*>(widget);
-        if (spec.kind == ControlKind::status_bar) status_parts_ = add_status_parts(static_cast<QStatusBar*>(widget));
+    for (const FormControl& entry : form_controls()) {
+        QWidget* parent = entry.parent ? control(*entry.parent) : this;
+        QWidget* widget = create_control(entry, parent, model_);
+        controls_[static_cast<std::size_t>(entry.control)] = widget;
+        if (entry.kind == ControlKind::list_view) list_ = static_cast<ListView*>(widget);
+        if (entry.kind == ControlKind::status_bar) status_parts_ = add_status_parts(static_cast<QStatusBar*>(widget));
     }
     // Controls that a caption beside them names: edit boxes take their
     // screen-reader names from it, and some sit over the gap inside it.
-    for (const ControlSpec& spec : form_controls()) {
-        if (!spec.buddy) continue;
-        QWidget* widget = control(spec.control);
-        QWidget* buddy = control(*spec.buddy);
-        if (spec.flags & kOverCaptionGap) place_over_caption_gap(widget, buddy);
+    for (const FormControl& entry : form_controls()) {
+        if (!entry.buddy) continue;
+        QWidget* widget = control(entry.control);
+        QWidget* buddy = control(*entry.buddy);
+        if (entry.flags & kOverCaptionGap) place_over_caption_gap(widget, buddy);
         widget->setAccessibleName(accessible_name_from_caption(caption_of(buddy)));
         if (auto* label = qobject_cast<QLabel*>(buddy)) label->setBuddy(widget);
     }
@@ -146,12 +146,12 @@ void MainWindow::set_enabled(Control which, bool enabled) {
 }
 
 void MainWindow::set_visible(Control which, bool visible) {
-    if (control_spec(which).flags & kHidden) return;  // a store of text, never shown
+    if (form_control(which).flags & kHidden) return;  // a store of text, never shown
     control(which)->setVisible(visible);
 }
 
 void MainWindow::set_picture(Control which, const ByteBuffer& picture) {
-    if (control_spec(which).kind != ControlKind::picture_box) return;
+    if (form_control(which).kind != ControlKind::picture_box) return;
     show_picture(static_cast<QLabel*>(control(which)), picture);
 }
 

@@ -50,14 +50,14 @@ bool has_kind(QWidget* widget, ControlKind kind) {
 
 TEST_F(FormTest, EveryControlExistsOnceByItsFormNameWithItsKindAndParent) {
     std::set<Control> described;
-    for (const ControlSpec& spec : form_controls()) {
-        const QString name = to_qstring(form_name(spec.control));
+    for (const FormControl& entry : form_controls()) {
+        const QString name = to_qstring(form_name(entry.control));
         SCOPED_TRACE(name.toStdString());
-        described.insert(spec.control);
+        described.insert(entry.control);
         const auto found = window().findChildren<QWidget*>(name);
         ASSERT_EQ(found.size(), 1);
-        EXPECT_TRUE(has_kind(found.front(), spec.kind));
-        const QWidget* parent = spec.parent ? window().control(*spec.parent) : &window();
+        EXPECT_TRUE(has_kind(found.front(), entry.kind));
+        const QWidget* parent = entry.parent ? window().control(*entry.parent) : &window();
         EXPECT_EQ(found.front()->parentWidget(), parent);
     }
     EXPECT_EQ(described.size(), std::size(kAllControls));
@@ -133,8 +133,8 @@ TEST_F(FormTest, NumberBoxesSitInTheGapsOfTheirCaptionsAndShowFourDigits) {
         EXPECT_GE(gap.last_blank - gap.first_blank + 1, 20);
         EXPECT_GE(box->x(), gap.first_blank);
         EXPECT_LE(box->x() + box->width() - 1, gap.last_blank);
-        EXPECT_GE(box->width(), control_spec(c.box).width);
-        EXPECT_EQ(box->y(), control_spec(c.box).y);
+        EXPECT_GE(box->width(), form_control(c.box).width);
+        EXPECT_EQ(box->y(), form_control(c.box).y);
         // Four digits fit inside the frame and Qt's text margins.
         EXPECT_LE(box->fontMetrics().horizontalAdvance(QStringLiteral("1000")), box->width() - 6);
     }
