@@ -1,5 +1,3 @@
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -7,6 +5,7 @@
 #include "demo/demo_service.h"
 #include "demo/listing_page.h"
 #include "fake_window.h"
+#include "support/request_gate.h"
 #include "service/listing_collection.h"
 #include "service/worker_runs.h"
 #include "text/code_page.h"
@@ -19,40 +18,6 @@ namespace {
 using testing::FakeWindow;
 using testing::UiThread;
 
-// Holds requests whose target contains a given text until released.
-class Gate {
-public:
-    void close_on(std::string target_part) {
-        std::lock_guard lock(mutex_);
-        part_ = std::move(target_part);
-        open_ = false;
-    }
-    void pass(const std::string& target) {
-        std::unique_lock lock(mutex_);
-        if (part_.empty() || target.find(part_) == std::string::npos) return;
-        ++held_;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return open_; });
-    }
-    void wait_until_held() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return held_ > 0; });
-    }
-    void open() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        part_.clear();
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string part_;
-    bool open_ = true;
-    int held_ = 0;
-};
-
 class CollectionTest : public ::testing::Test {
 protected:
     CollectionTest()
@@ -60,7 +25,7 @@ protected:
         EXPECT_TRUE(demo_.start(0));
         endpoints_ = Endpoints::demo(demo_.port());
     }
-    ~CollectionTest() override { gate_.open(); }
+    ~CollectionTest() override { gate_.release_all(); }
 
     static WorkerRuns::Body collect_body(const Endpoints& endpoints) {
         return [endpoints](RunContext& run) { run_collection(run, endpoints); };
@@ -94,7 +59,7 @@ protected:
         return rows;
     }
 
-    Gate gate_;
+    testing::RequestGate gate_;
     demo::DemoService demo_;
     Endpoints endpoints_;
     FakeWindow window_;
@@ -203,16 +168,16 @@ TEST_F(CollectionTest, FiltersAtTheirLimits) {
 }
 
 TEST_F(CollectionTest, StopDuringARequestAppendsNothingMore) {
-    gate_.close_on("/list-2.html");
+    gate_.hold("/list-2.html");
     std::optional<WorkerRuns> runs(std::in_place, queue_);
     window_.set_text(Control::按钮_采集, gbk(u8"停止采集"));
     runs->start(collect_body(endpoints_));
-    gate_.wait_until_held();
+    gate_.wait_until_held("/list-2.html");
     // The stop click: caption and status first, then the stop request.
     window_.set_text(Control::按钮_采集, gbk(u8"开始采集"));
     window_.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));
     runs->request_stop();
-    gate_.open();
+    gate_.release("/list-2.html");
     runs->join();
     EXPECT_EQ(window_.row_count(), 20);  // page 1 only
     EXPECT_EQ(demo_.requests().size(), 3u);
@@ -220,15 +185,15 @@ TEST_F(CollectionTest, StopDuringARequestAppendsNothingMore) {
 }
 
 TEST_F(CollectionTest, StopThenStartWaitsForTheOldRunToEnd) {
-    gate_.close_on("/list-2.html");
+    gate_.hold("/list-2.html");
     std::optional<WorkerRuns> runs(std::in_place, queue_);
     runs->start(collect_body(endpoints_));
-    gate_.wait_until_held();
+    gate_.wait_until_held("/list-2.html");
     runs->request_stop();
     runs->start(collect_body(endpoints_));
     // While the old run's request is held, the new run sends nothing.
     EXPECT_EQ(demo_.requests().size(), 3u);
-    gate_.open();
+    gate_.release("/list-2.html");
     runs->join();
     const auto requests = demo_.requests();
     ASSERT_EQ(requests.size(), 3u + 6u);

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo_service.h"
-#include "request_gate.h"
+#include "support/request_gate.h"
 #include "service/controls.h"
 #include "shell/app.h"
 #include "shell/main_window.h"

@@ -41,6 +41,13 @@ public:
         return it == held_.end() ? 0 : it->second;
     }
 
+    // Blocks until a request for `target_part` is being held (for threads
+    // that cannot run an event loop while they wait).
+    void wait_until_held(const std::string& target_part) const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return held_.count(target_part) != 0; });
+    }
+
     // On the server's thread, before it answers.
     void pass(const std::string& target) {
         std::unique_lock lock(mutex_);
@@ -49,6 +56,7 @@ public:
             if (target.find(part) == std::string::npos) continue;
             const std::string held_part = part;
             ++held_[held_part];
+            changed_.notify_all();
             changed_.wait(lock, [&] { return holding_.count(held_part) == 0; });
             return;
         }
@@ -56,7 +64,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    mutable std::condition_variable changed_;
     std::set<std::string> holding_;
     std::map<std::string, int> held_;
     std::vector<std::string> events_;
