@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "demo/accounts.h"
+#include "demo/host_names.h"
 #include "demo/listing_page.h"
 
 namespace trialdesk::demo {
@@ -14,14 +15,8 @@ namespace {
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-// "list.trialdesk.localhost:47380" gives "list" and ".trialdesk.localhost:47380".
-std::pair<std::string, std::string> split_host(const std::string& host) {
-    const auto dot = host.find('.');
-    if (dot == std::string::npos) return {host, ""};
-    return {host.substr(0, dot), host.substr(dot)};
-}
-
 }  // namespace
+
 
 DemoService::DemoService(DemoOptions options)
     : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
@@ -95,6 +90,8 @@ void DemoService::install_routes() {
         response.set_content(listing_page_html(key, page, options_.shape, suffix), kHtml);
     });
     install_login_route();
+    install_trial_routes();
+    install_apply_route();
 }
 
 // POST /check/ on the login host. A signed-in answer carries the success

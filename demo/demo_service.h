@@ -46,10 +46,16 @@ public:
     std::vector<std::string> requests() const;
     // The account id of a session cookie value the service issued; 0 if none.
     int session_account(const std::string& session_id) const;
+    // The cache key that a trial's page gives to a visitor with this session
+    // cookie value (empty: no session). Only the key of a signed-in session
+    // is accepted when applying.
+    static std::string cache_key(int trial_id, const std::string& session_id);
 
 private:
     void install_routes();
     void install_login_route();
+    void install_trial_routes();
+    void install_apply_route();
 
     DemoOptions options_;
     std::unique_ptr<httplib::Server> server_;

@@ -1,18 +1,10 @@
 #include "demo/listing_page.h"
 
+#include "demo/trial_page.h"
+
 namespace trialdesk::demo {
 
 namespace {
-
-const char* kind_host(TrialKind kind) {
-    switch (kind) {
-    case TrialKind::platinum: return "vip";
-    case TrialKind::brand: return "brand";
-    case TrialKind::detail: return "detail";
-    case TrialKind::none: break;
-    }
-    return "";
-}
 
 void append_item(std::string& html, const Trial& trial, const std::string& host_suffix) {
     const std::string address = trial_address(trial, host_suffix);
@@ -34,7 +26,7 @@ void append_item(std::string& html, const Trial& trial, const std::string& host_
 
 std::string trial_address(const Trial& trial, const std::string& host_suffix) {
     if (trial.kind == TrialKind::none) return {};
-    return std::string("http://") + kind_host(trial.kind) + host_suffix + "/" + std::to_string(trial.id) + ".html";
+    return std::string("http://") + trial_host_label(trial.kind) + host_suffix + "/" + std::to_string(trial.id) + ".html";
 }
 
 std::string listing_page_html(const ListingKey& key, int page, const CatalogueShape& shape,
