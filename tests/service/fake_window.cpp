@@ -45,6 +45,7 @@ GbkText FakeWindow::text(Control control) const {
 void FakeWindow::set_text(Control control, const GbkText& text) {
     std::lock_guard lock(mutex_);
     texts_[control] = text;
+    panel_operations_.push_back("text " + std::string(form_name(control)));
 }
 
 bool FakeWindow::is_checked(Control control) const {
@@ -67,11 +68,13 @@ void FakeWindow::set_enabled(Control control, bool enabled) {
 void FakeWindow::set_visible(Control control, bool visible) {
     std::lock_guard lock(mutex_);
     visible_[control] = visible;
+    panel_operations_.push_back((visible ? "show " : "hide ") + std::string(form_name(control)));
 }
 
-void FakeWindow::set_picture(Control, const ByteBuffer& picture) {
+void FakeWindow::set_picture(Control control, const ByteBuffer& picture) {
     std::lock_guard lock(mutex_);
     picture_ = picture;
+    panel_operations_.push_back("picture " + std::string(form_name(control)));
 }
 
 void FakeWindow::set_part_text(int part, const GbkText& text) {
@@ -181,6 +184,11 @@ std::vector<TextList> FakeWindow::rows() const {
 ByteBuffer FakeWindow::picture() const {
     std::lock_guard lock(mutex_);
     return picture_;
+}
+
+std::vector<std::string> FakeWindow::panel_operations() const {
+    std::lock_guard lock(mutex_);
+    return panel_operations_;
 }
 
 }  // namespace trialdesk::testing

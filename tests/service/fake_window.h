@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "service/window_ops.h"
@@ -44,6 +45,9 @@ public:
     GbkText part_text(int part) const;
     std::vector<TextList> rows() const;
     ByteBuffer picture() const;
+    // The panel's operations in the order they happened: "hide NAME",
+    // "show NAME", "text NAME" and "picture NAME", names in UTF-8.
+    std::vector<std::string> panel_operations() const;
 
 private:
     mutable std::mutex mutex_;
@@ -58,6 +62,7 @@ private:
     std::array<int, kColumnCount> widths_{50, 206, 60, 60, 60, 0, 0, 60};
     int current_row_ = -1;
     ByteBuffer picture_;
+    std::vector<std::string> panel_operations_;
 };
 
 }  // namespace trialdesk::testing
