@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "service/item_detail.h"
 #include "service/login.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
@@ -27,6 +28,10 @@ void use_form_font() {
     QApplication::setFont(font);
 }
 
+void open_in_browser(const GbkText& url) {
+    QDesktopServices::openUrl(QUrl(to_qstring(url)));
+}
+
 }  // namespace
 
 App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
@@ -34,6 +39,8 @@ App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
     window_ = std::make_unique<MainWindow>(endpoints_.publisher_home_url);
     MainWindow& window = *window_;
     window.hooks.login_clicked = [this] { on_login_clicked(*window_, endpoints_, jar_); };
+    window.hooks.list_clicked = [this] { show_item_detail(*window_, endpoints_); };
+    window.hooks.item_page_pressed = [this] { open_item_page(*window_, open_in_browser); };
     window.hooks.collect_clicked = [this] { collect_toggle(*window_, collect_runs_, endpoints_); };
     window.hooks.closing = [this] { shut_down(); };
     queue_.set_wakeup([this] { schedule_drain(); });
@@ -69,7 +76,7 @@ void App::shut_down() {
     apply_runs_.request_stop();
     collect_runs_.request_stop();
     queue_.close();
-    QDesktopServices::openUrl(QUrl(to_qstring(endpoints_.publisher_home_url)));
+    open_in_browser(endpoints_.publisher_home_url);
 }
 
 }  // namespace trialdesk

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include <utility>
+
 #include "shell/form_layout.h"
 #include "shell/listing_model.h"
 
@@ -45,7 +47,16 @@ void ListView::mousePressEvent(QMouseEvent* event) {
 
 void ListView::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) on_left_click();
+    if (event->button() != Qt::LeftButton) return;
+    // The window system sends press, release, double click, release: the
+    // first release has reported the click already.
+    if (std::exchange(ending_double_click_, false)) return;
+    on_left_click();
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) ending_double_click_ = true;
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 }  // namespace trialdesk

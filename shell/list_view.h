@@ -14,7 +14,8 @@ class ListingModel;
 // box or the empty space below the rows, is reported after the view has
 // handled it, so the selection and the check box are already up to date.
 // As in the form's toolkit, a click on the empty space leaves no row
-// selected.
+// selected. A double click is one click: the release that ends it is not
+// reported a second time.
 class ListView final : public QTableView {
     Q_OBJECT
 
@@ -26,6 +27,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool ending_double_click_ = false;
 };
 
 }  // namespace trialdesk

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMovie>
 
+#include "demo/pictures.h"
 #include "shell/list_view.h"
 #include "shell/listing_model.h"
 #include "shell/qt_text.h"
@@ -101,44 +102,55 @@ ByteBuffer bytes_of(const QByteArray& data) {
     return ByteBuffer(data.begin(), data.end());
 }
 
-// Two frames of one pixel each, with a delay: the smallest animated GIF.
-ByteBuffer two_frame_gif() {
-    const unsigned char frame[] = {0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,  // 100 ms
-                                   0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-                                   0x02, 0x02, 0x44, 0x01, 0x00};
-    const unsigned char header[] = {'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-                                    0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00};
-    ByteBuffer gif(std::begin(header), std::end(header));
-    for (int i = 0; i < 2; ++i) gif.insert(gif.end(), std::begin(frame), std::end(frame));
-    gif.push_back(0x3B);
-    return gif;
+ByteBuffer bytes_of_text(std::string_view data) {
+    return ByteBuffer(data.begin(), data.end());
 }
 
-TEST_F(WindowOpsTest, PictureBoxShowsStillAndAnimatedPicturesStretchedAndClears) {
+ByteBuffer encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes_of(bytes);
+}
+
+TEST_F(WindowOpsTest, PictureBoxTellsFormatsByTheirBytesStretchesThemAndClears) {
     auto* box = widget<QLabel>(Control::图片框_商品图片);
     EXPECT_TRUE(box->hasScaledContents());
-
     QImage image(40, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(image.save(&buffer, "BMP"));
-    window().set_picture(Control::图片框_商品图片, bytes_of(bmp));
-    EXPECT_EQ(box->pixmap().size(), QSize(40, 10));
+    const ByteBuffer bmp = encoded(image, "BMP");
 
-    window().set_picture(Control::图片框_商品图片, two_frame_gif());
-    ASSERT_NE(box->movie(), nullptr);
-    EXPECT_EQ(box->movie()->frameCount(), 2);
-    EXPECT_EQ(box->movie()->state(), QMovie::Running);
-
-    window().set_picture(Control::图片框_商品图片, bytes_of("no picture at all"));
-    EXPECT_EQ(box->movie(), nullptr);
-    EXPECT_TRUE(box->pixmap().isNull());
-
-    window().set_picture(Control::图片框_商品图片, bytes_of(bmp));
-    window().set_picture(Control::图片框_商品图片, {});
-    EXPECT_TRUE(box->pixmap().isNull());
+    enum Shown { none, still, animation };
+    const struct {
+        const char* intent;
+        ByteBuffer bytes;
+        Shown shown;
+    } cases[] = {
+        {"JPEG", bytes_of_text(demo::embedded_jpeg(0)), still},
+        {"still GIF", bytes_of_text(demo::gif_picture(7, 1, false)), still},
+        {"animated GIF", bytes_of_text(demo::gif_picture(7, 1, true)), animation},
+        {"BMP", bytes_of_text(demo::bmp_picture(7, 1)), still},
+        {"PNG", encoded(image, "PNG"), still},
+        {"icon", encoded(image.scaled(32, 32), "ICO"), still},
+        {"bytes that are no picture", bytes_of_text("no picture at all"), none},
+        {"no bytes", {}, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        window().set_picture(Control::图片框_商品图片, bmp);  // whatever was shown before goes
+        window().set_picture(Control::图片框_商品图片, c.bytes);
+        EXPECT_EQ(box->movie() != nullptr, c.shown == animation);
+        EXPECT_EQ(!box->pixmap().isNull(), c.shown == still);
+        if (c.shown == still) {
+            EXPECT_EQ(box->pixmap().size(), box->contentsRect().size());  // stretched
+        }
+        if (c.shown == animation) {
+            EXPECT_EQ(box->movie()->frameCount(), 4);
+            EXPECT_EQ(box->movie()->state(), QMovie::Running);
+            EXPECT_EQ(box->movie()->currentPixmap().size(), box->contentsRect().size());
+        }
+    }
 }
 
 }  // namespace
