@@ -38,6 +38,7 @@ FakeWindow::FakeWindow() {
 
 GbkText FakeWindow::text(Control control) const {
     std::lock_guard lock(mutex_);
+    ++text_reads_[control];
     auto it = texts_.find(control);
     return it == texts_.end() ? GbkText() : it->second;
 }
@@ -184,6 +185,12 @@ std::vector<TextList> FakeWindow::rows() const {
 ByteBuffer FakeWindow::picture() const {
     std::lock_guard lock(mutex_);
     return picture_;
+}
+
+int FakeWindow::text_reads(Control control) const {
+    std::lock_guard lock(mutex_);
+    auto it = text_reads_.find(control);
+    return it == text_reads_.end() ? 0 : it->second;
 }
 
 std::vector<std::string> FakeWindow::panel_operations() const {

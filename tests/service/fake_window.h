@@ -48,6 +48,8 @@ public:
     // The panel's operations in the order they happened: "hide NAME",
     // "show NAME", "text NAME" and "picture NAME", names in UTF-8.
     std::vector<std::string> panel_operations() const;
+    // How often the text of `control` has been read.
+    int text_reads(Control control) const;
 
 private:
     mutable std::mutex mutex_;
@@ -63,6 +65,7 @@ private:
     int current_row_ = -1;
     ByteBuffer picture_;
     std::vector<std::string> panel_operations_;
+    mutable std::map<Control, int> text_reads_;
 };
 
 }  // namespace trialdesk::testing

@@ -1,0 +1,105 @@
+#include "service/auto_apply.h"
+
+#include <string>
+
+#include "http/http_request.h"
+#include "text/extract.h"
+#include "text/millis_stamp.h"
+#include "text/text_ops.h"
+
+namespace trialdesk {
+
+namespace {
+
+// What one row gives the run, read in one hand-off when its turn comes.
+struct RowToApply {
+    GbkText trial_id;
+    GbkText address;
+};
+
+GbkText total_text(const char8_t* caption, std::int32_t total) {
+    return gbk(caption) + ascii(std::to_string(total)) + gbk(u8"个");
+}
+
+// The row's id and address when it exists and is ticked.
+std::optional<RowToApply> ticked_row(const WindowOps& window, int row) {
+    if (window.check_state(row) != 1) return std::nullopt;
+    return RowToApply{window.cell_text(row, kColumnTrialId), window.cell_text(row, kColumnAddress)};
+}
+
+}  // namespace
+
+GbkText cache_key(const GbkText& page_text) {
+    return extract_between(page_text, ascii("id='cache_key' value=\""), ascii("\""));
+}
+
+GbkText apply_url(const Endpoints& endpoints, const GbkText& trial_id) {
+    return ascii("http://") + endpoints.platinum_host + ascii("/detail/apply/") + trial_id +
+           ascii("/?callback=jQuery1102039009670963786924_") + millis_stamp();
+}
+
+bool apply_accepted(const GbkText& answer) {
+    return find_text(answer, ascii("success\":true")) > 0;
+}
+
+std::optional<bool> apply_for_item(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
+                                   const GbkText& trial_id, const GbkText& address) {
+    const GbkText page = bytes_to_text(http_request(address, {.cookies = &jar}));
+    const GbkText key = cache_key(page);
+    if (run.stop_requested()) return std::nullopt;
+    const ByteBuffer answer = http_request(apply_url(endpoints, trial_id), {.method = HttpMethod::post,
+                                                                           .post_text = ascii("cache_key=") + key,
+                                                                           .cookies = &jar});
+    return apply_accepted(bytes_to_text(answer));
+}
+
+void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar, ApplyTotals& totals) {
+    const auto rows = run.on_ui_thread([](WindowOps& window) {
+        window.set_part_text(0, gbk(u8"工作状态：正在自动申请中..."));
+        return window.row_count();
+    });
+    if (!rows) return;
+
+    for (int row = 0; row < *rows; ++row) {
+        if (run.stop_requested()) return;
+        const auto ticked = run.on_ui_thread([row](WindowOps& window) { return ticked_row(window, row); });
+        if (!ticked) return;
+
+        std::optional<GbkText> result;
+        ApplyTotals counted = totals;
+        if (*ticked) {
+            const std::optional<bool> accepted =
+                apply_for_item(run, endpoints, jar, (*ticked)->trial_id, (*ticked)->address);
+            if (!accepted) return;
+            ++(*accepted ? counted.succeeded : counted.failed);
+            result = gbk(*accepted ? u8"申请成功" : u8"申请失败");
+        }
+
+        // The row's result and the totals go out in one hand-off, which
+        // also reads the interval for the wait that follows. The totals
+        // count the row only once it is shown: a run stopped before that
+        // writes nothing more, the totals included.
+        const auto interval = run.on_ui_thread([row, result, expected = *ticked, counted](WindowOps& window) {
+            // Column 7 is written only while the row still holds the trial
+            // applied for: a list cleared and refilled meanwhile has
+            // another trial at this place.
+            if (result && window.cell_text(row, kColumnTrialId) == expected->trial_id &&
+                window.cell_text(row, kColumnAddress) == expected->address)
+                window.set_cell_text(row, kColumnResult, *result);
+            window.set_part_text(1, total_text(u8"申请成功：", counted.succeeded));
+            window.set_part_text(2, total_text(u8"申请失败：", counted.failed));
+            return text_to_int(window.text(Control::编辑框_间隔));
+        });
+        if (!interval) return;
+        totals = counted;
+        if (run.stop_requested()) return;
+        if (run.wait_unless_stopped(*interval) == WaitResult::stopped) return;
+    }
+
+    run.on_ui_thread([](WindowOps& window) {
+        window.set_text(Control::按钮_开始申请, gbk(u8"开始申请"));
+        window.set_part_text(0, gbk(u8"工作状态：申请完毕"));
+    });
+}
+
+}  // namespace trialdesk

@@ -1,0 +1,388 @@
+#include <algorithm>
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+#include "demo/catalogue.h"
+#include "demo/demo_service.h"
+#include "demo/listing_page.h"
+#include "fake_window.h"
+#include "http/expected_request.h"
+#include "service/auto_apply.h"
+#include "service/login.h"
+#include "service/worker_runs.h"
+#include "support/raw_server.h"
+#include "support/request_gate.h"
+#include "text/code_page.h"
+#include "text/text_ops.h"
+#include "ui_thread.h"
+
+namespace trialdesk {
+namespace {
+
+using test_support::http_response;
+using test_support::RawReply;
+using test_support::RawServer;
+using testing::FakeWindow;
+using testing::UiThread;
+
+TEST(ApplyCuts, CacheKeyIsTheTextUpToTheNextQuote) {
+    const struct {
+        const char* intent;
+        std::string page;
+        const char* key;
+    } cases[] = {
+        {"the input's value", R"(<input type="hidden" id='cache_key' value="a1B-2_c=">)", "a1B-2_c="},
+        {"the first of two", R"(id='cache_key' value="one" id='cache_key' value="two")", "one"},
+        {"an empty value", R"(id='cache_key' value="">)", ""},
+        {"no closing quote", R"(id='cache_key' value="abc)", ""},
+        {"the marker in another case", R"(id='CACHE_KEY' value="abc")", ""},
+        {"double quotes around the id", R"(id="cache_key" value="abc")", ""},
+        {"a zero byte ends the page first", std::string("id='cache_key' value=\"ab\0cd\"", 27), ""},
+        {"no key at all", "<html></html>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const ByteBuffer body(c.page.begin(), c.page.end());
+        EXPECT_EQ(cache_key(bytes_to_text(body)), ascii(c.key));
+    }
+}
+
+TEST(ApplyCuts, AcceptedOnlyWithTheExactMarker) {
+    const struct {
+        const char* answer;
+        bool accepted;
+    } cases[] = {
+        {R"(jQuery1102039009670963786924_1700000000000({"success":true,"msg":"ok"});)", true},
+        {R"({"msg":"x","success":true})", true},
+        {R"({"Success":true})", false},
+        {R"({"success": true})", false},
+        {R"({"success":false})", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(apply_accepted(ascii(c.answer)), c.accepted);
+    }
+}
+
+// Apply runs against the demo service, with a thread playing the UI thread.
+class ApplyRunTest : public ::testing::Test {
+protected:
+    ApplyRunTest()
+        : demo_({.before_answer = [this](const std::string&, const std::string& target) { gate_.pass(target); }}) {
+        EXPECT_TRUE(demo_.start(0));
+        endpoints_ = Endpoints::demo(demo_.port());
+        window_.set_text(Control::编辑框_间隔, ascii("0"));
+    }
+    ~ApplyRunTest() override { gate_.release_all(); }
+
+    std::string suffix() const { return ".trialdesk.localhost:" + std::to_string(demo_.port()); }
+
+    void sign_in() { ASSERT_EQ(login(window_, endpoints_, jar_, ascii("demo"), ascii("demo123")), gbk(u8"登陆成功")); }
+
+    // A row for the trial at `index` of 全部商品, as a collection writes it.
+    void add_row(int index, bool ticked) {
+        const demo::Trial trial = *demo::find_trial(1'000'000 + index);
+        window_.append_row({ascii(std::to_string(window_.row_count() + 1)), utf8_to_gbk(trial.title),
+                            ascii(trial.copies), ascii("9"), utf8_to_gbk(trial.shipping),
+                            ascii(std::to_string(trial.id)), ascii(demo::trial_address(trial, suffix()))});
+        window_.set_check_state(window_.row_count() - 1, ticked ? 1 : 0);
+    }
+
+    void start() {
+        window_.set_text(Control::按钮_开始申请, gbk(u8"停止申请"));
+        runs_.start([this](RunContext& run) { run_auto_apply(run, endpoints_, jar_, totals_); });
+    }
+    void apply() {
+        start();
+        runs_.join();
+    }
+    // What requests arrived since the sign-in, without their stamps.
+    std::vector<std::string> apply_requests() const {
+        std::vector<std::string> out;
+        for (std::string request : demo_.requests()) {
+            if (request.find("/check/") != std::string::npos) continue;
+            const auto stamp = request.find("callback=jQuery1102039009670963786924_");
+            if (stamp != std::string::npos) request.resize(stamp + 38);
+            out.push_back(request);
+        }
+        return out;
+    }
+    std::string page_request(int index) const {
+        const demo::Trial trial = *demo::find_trial(1'000'000 + index);
+        return std::string(trial.kind == demo::TrialKind::platinum ? "vip"
+                           : trial.kind == demo::TrialKind::brand  ? "brand"
+                                                                   : "detail") +
+               suffix() + " /" + std::to_string(trial.id) + ".html";
+    }
+    std::string apply_request(int index) const {
+        return "vip" + suffix() + " /detail/apply/" + std::to_string(1'000'000 + index) +
+               "/?callback=jQuery1102039009670963786924_";
+    }
+    std::vector<GbkText> results() const {
+        std::vector<GbkText> out;
+        for (const auto& row : window_.rows()) out.push_back(row[kColumnResult]);
+        return out;
+    }
+
+    testing::RequestGate gate_;
+    demo::DemoService demo_;
+    Endpoints endpoints_;
+    FakeWindow window_;
+    UiQueue queue_;
+    UiThread ui_{queue_, window_};
+    SessionCookieJar jar_;
+    ApplyTotals totals_;
+    WorkerRuns runs_{queue_};
+};
+
+const GbkText kSucceeded = gbk(u8"申请成功");
+const GbkText kFailed = gbk(u8"申请失败");
+
+TEST_F(ApplyRunTest, ThreeTickedRowsOfFiveAndASecondRunCountingOn) {
+    sign_in();
+    // Trials 1 to 5 of the catalogue; trial 5 is closed and always refuses.
+    for (int index = 1; index <= 5; ++index) add_row(index, index % 2 == 1);
+    apply();
+    EXPECT_EQ(apply_requests(), (std::vector<std::string>{page_request(1), apply_request(1), page_request(3),
+                                                          apply_request(3), page_request(5), apply_request(5)}));
+    EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, {}, kSucceeded, {}, kFailed}));
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：2个"));
+    EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：1个"));
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：申请完毕"));
+    EXPECT_EQ(window_.text(Control::按钮_开始申请), gbk(u8"开始申请"));
+    EXPECT_EQ(window_.text_reads(Control::编辑框_间隔), 5);  // one wait after every row
+
+    window_.set_check_state(1, 1);
+    window_.set_check_state(0, 0);
+    apply();
+    EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, kSucceeded, kSucceeded, {}, kFailed}));
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：4个"));
+    EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：2个"));
+    EXPECT_EQ(totals_.succeeded, 4);
+    EXPECT_EQ(totals_.failed, 2);
+}
+
+TEST_F(ApplyRunTest, WithoutASignedInSessionTheServiceRefusesEveryKey) {
+    add_row(1, true);
+    apply();
+    EXPECT_EQ(results(), std::vector<GbkText>{kFailed});
+    EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：1个"));
+}
+
+TEST_F(ApplyRunTest, UntickedRowsSendNothingButShowTheTotalsAndWait) {
+    for (int index = 1; index <= 3; ++index) add_row(index, false);
+    window_.set_part_text(1, ascii("x"));
+    window_.set_part_text(2, ascii("x"));
+    apply();
+    EXPECT_TRUE(demo_.requests().empty());
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：0个"));
+    EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：0个"));
+    EXPECT_EQ(window_.text_reads(Control::编辑框_间隔), 3);
+    EXPECT_EQ(results(), std::vector<GbkText>(3));
+}
+
+TEST_F(ApplyRunTest, AnEmptyListOnlyOpensAndClosesTheRun) {
+    window_.set_part_text(1, ascii("x"));
+    window_.set_part_text(2, ascii("x"));
+    apply();
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：申请完毕"));
+    EXPECT_EQ(window_.part_text(1), ascii("x"));
+    EXPECT_EQ(window_.part_text(2), ascii("x"));
+    EXPECT_EQ(window_.text(Control::按钮_开始申请), gbk(u8"开始申请"));
+}
+
+TEST_F(ApplyRunTest, IntervalsWithoutAPositiveNumberDoNotWait) {
+    add_row(1, false);
+    add_row(2, false);
+    for (const char* interval : {"0", "-600000", "abc", ""}) {
+        SCOPED_TRACE(interval);
+        window_.set_text(Control::编辑框_间隔, ascii(interval));
+        apply();  // a wait of ten minutes would hold the test up here
+        EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：申请完毕"));
+    }
+}
+
+TEST_F(ApplyRunTest, AStopWhileAPageIsInFlightSendsNoApplyAndWritesNothing) {
+    sign_in();
+    add_row(1, true);
+    add_row(2, true);
+    window_.set_cell_text(1, kColumnResult, ascii("old"));
+    gate_.hold("/1000002.html");
+    start();
+    gate_.wait_until_held("/1000002.html");
+    runs_.request_stop();
+    gate_.release("/1000002.html");
+    runs_.join();
+    EXPECT_EQ(apply_requests(), (std::vector<std::string>{page_request(1), apply_request(1), page_request(2)}));
+    EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, ascii("old")}));
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：1个"));
+    EXPECT_EQ(totals_.succeeded, 1);
+    EXPECT_EQ(totals_.failed, 0);
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：正在自动申请中..."));  // no closing step
+}
+
+TEST_F(ApplyRunTest, AStopWhileTheApplyIsInFlightWritesNeitherRowNorTotals) {
+    sign_in();
+    add_row(1, true);
+    gate_.hold("/detail/apply/");
+    start();
+    gate_.wait_until_held("/detail/apply/");
+    runs_.request_stop();
+    gate_.release("/detail/apply/");
+    runs_.join();
+    EXPECT_EQ(results(), std::vector<GbkText>{GbkText()});
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：0个"));
+    EXPECT_EQ(totals_.succeeded, 0);
+}
+
+TEST_F(ApplyRunTest, TheIntervalIsReadAfreshAndWaitedAfterTheLastRowUntilAStop) {
+    sign_in();
+    add_row(1, true);
+    gate_.hold("/1000001.html");
+    start();
+    gate_.wait_until_held("/1000001.html");
+    window_.set_text(Control::编辑框_间隔, ascii("600000"));  // ten minutes, read after the row
+    gate_.release("/1000001.html");
+    while (window_.part_text(1) != gbk(u8"申请成功：1个")) queue_.wait_for_work(std::chrono::milliseconds(5));
+    runs_.request_stop();  // ends the wait at once
+    runs_.join();
+    EXPECT_EQ(results(), std::vector<GbkText>{kSucceeded});
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：正在自动申请中..."));
+    EXPECT_EQ(window_.text(Control::按钮_开始申请), gbk(u8"停止申请"));  // the closing step never came
+}
+
+TEST_F(ApplyRunTest, RowsChangedDuringARun) {
+    sign_in();
+    add_row(1, true);
+    add_row(2, true);
+    add_row(3, true);
+    gate_.hold("/1000001.html");
+    start();
+    gate_.wait_until_held("/1000001.html");
+    // The list is cleared and refilled while row 0's page is in flight: the
+    // new row 0 holds another trial, the new rows 1 and 2 are not ticked,
+    // and the row appended beyond the three is not visited.
+    window_.delete_all_rows();
+    add_row(4, true);
+    add_row(6, false);
+    add_row(7, false);
+    add_row(8, true);
+    gate_.release("/1000001.html");
+    runs_.join();
+    EXPECT_EQ(apply_requests(), (std::vector<std::string>{page_request(1), apply_request(1)}));
+    EXPECT_EQ(results(), std::vector<GbkText>(4));  // row 0's result belongs to no row now
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：1个"));
+    EXPECT_EQ(window_.text_reads(Control::编辑框_间隔), 3);
+}
+
+// The exact bytes of the two requests of an apply, and what odd pages,
+// ids and answers lead to, against a recording server.
+class ApplyWire : public ::testing::Test {
+protected:
+    struct Replies {
+        RawReply page, apply;
+    };
+
+    ApplyWire()
+        : server_([this](std::size_t, const std::string& request) {
+              if (request.starts_with("POST /check/"))
+                  return RawReply{http_response("200 OK", "Set-Cookie: sid=S1; path=/\r\n", R"({"success":true})")};
+              return request.starts_with("POST ") ? replies_.load()->apply : replies_.load()->page;
+          }),
+          endpoints_(Endpoints::demo(server_.port())) {
+        EXPECT_EQ(login(window_, endpoints_, jar_, ascii("demo"), ascii("pw")), gbk(u8"登陆成功"));
+        window_.set_text(Control::编辑框_间隔, ascii("0"));
+    }
+
+    std::string page_url() const { return server_.url_on("brand.trialdesk.localhost", "/7.html"); }
+    static RawReply ok(std::string_view body) { return RawReply{http_response("200 OK", "", body)}; }
+
+    // One run over one ticked row; gives the requests it made.
+    std::vector<std::string> apply(const GbkText& trial_id, const Replies& replies) {
+        replies_ = &replies;
+        window_.delete_all_rows();
+        window_.append_row({ascii("1"), ascii("t"), ascii("5"), ascii("9"), ascii("x"), trial_id, ascii(page_url())});
+        window_.set_check_state(0, 1);
+        const std::size_t before = server_.requests().size();
+        WorkerRuns runs(queue_);
+        runs.start([this](RunContext& run) { run_auto_apply(run, endpoints_, jar_, totals_); });
+        runs.join();
+        const auto all = server_.requests();
+        return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+    }
+
+    std::atomic<const Replies*> replies_{nullptr};
+    RawServer server_;
+    Endpoints endpoints_;
+    FakeWindow window_;
+    UiQueue queue_;
+    UiThread ui_{queue_, window_};
+    SessionCookieJar jar_;
+    ApplyTotals totals_;
+};
+
+TEST_F(ApplyWire, PageThenApplyWithTheJarLastAndTheKeyAsFound) {
+    const auto requests = apply(ascii("7"), {ok(R"(<input id='cache_key' value="k&1=2%3">)"), ok(R"(cb({"success":true}))")});
+    ASSERT_EQ(requests.size(), 2u);
+    const std::string host = "Host: vip.trialdesk.localhost:" + std::to_string(server_.port());
+    EXPECT_EQ(requests[0], request_bytes("GET /7.html HTTP/1.1",
+                                         std::vector<std::string>{"Host: brand.trialdesk.localhost:" +
+                                                                      std::to_string(server_.port()),
+                                                                  agent_line()} +
+                                             default_lines(page_url()) + std::vector<std::string>{"Cookie: sid=S1"}));
+
+    const std::string head = "POST /detail/apply/7/?callback=jQuery1102039009670963786924_";
+    ASSERT_EQ(requests[1].substr(0, head.size()), head);
+    const std::string stamp = requests[1].substr(head.size(), 13);
+    EXPECT_TRUE(std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; })) << stamp;
+    const std::string url = "http://vip.trialdesk.localhost:" + std::to_string(server_.port()) +
+                            "/detail/apply/7/?callback=jQuery1102039009670963786924_" + stamp;
+    EXPECT_EQ(requests[1], request_bytes(head + stamp + " HTTP/1.1",
+                                         std::vector<std::string>{host, agent_line()} + default_lines(url) +
+                                             std::vector<std::string>{"Cookie: sid=S1", "Content-Length: 17"},
+                                         "cache_key=k&1=2%3"));
+    EXPECT_EQ(window_.cell_text(0, kColumnResult), kSucceeded);
+}
+
+TEST_F(ApplyWire, OddPagesIdsAndAnswers) {
+    const RawReply dropped{.drop = true};
+    const RawReply good_page = ok(R"(id='cache_key' value="K")");
+    const RawReply accepted = ok(R"(jQuery1102039009670963786924_1({"success":true});)");
+    const struct {
+        const char* intent;
+        const char* trial_id;
+        Replies replies;
+        std::size_t requests;
+        const char* apply_start;  // how the apply request begins; "" when none is sent
+        const char* body;
+        const char8_t* result;
+    } cases[] = {
+        {"a page without a key still applies", "7", {ok("<html></html>"), accepted}, 2, "POST /detail/apply/7/?",
+         "cache_key=", u8"申请成功"},
+        {"a failed page still applies with an empty key", "7", {dropped, accepted}, 2, "POST /detail/apply/7/?",
+         "cache_key=", u8"申请成功"},
+        {"an empty id", "", {good_page, accepted}, 2, "POST /detail/apply//?callback=", "cache_key=K", u8"申请成功"},
+        {"Success with a capital S", "7", {good_page, ok(R"({"Success":true})")}, 2, "POST /detail/apply/7/?",
+         "cache_key=K", u8"申请失败"},
+        {"a failed apply request", "7", {good_page, dropped}, 2, "POST /detail/apply/7/?", "cache_key=K", u8"申请失败"},
+        {"an id holding a blank sends no apply", "7 8", {good_page, accepted}, 1, "", "", u8"申请失败"},
+        {"an id holding a line break sends no apply", "7\r\nX-Evil: 1", {good_page, accepted}, 1, "", "",
+         u8"申请失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const auto requests = apply(ascii(c.trial_id), c.replies);
+        ASSERT_EQ(requests.size(), c.requests);
+        EXPECT_TRUE(requests[0].starts_with("GET /7.html HTTP/1.1\r\n"));
+        if (c.requests == 2) {
+            EXPECT_TRUE(requests[1].starts_with(c.apply_start)) << requests[1];
+            EXPECT_TRUE(requests[1].ends_with(std::string("\r\n\r\n") + c.body)) << requests[1];
+        }
+        EXPECT_EQ(window_.cell_text(0, kColumnResult), gbk(c.result));
+    }
+}
+
+}  // namespace
+}  // namespace trialdesk
