@@ -42,6 +42,7 @@ App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
     window.hooks.list_clicked = [this] { show_item_detail(*window_, endpoints_); };
     window.hooks.item_page_pressed = [this] { open_item_page(*window_, open_in_browser); };
     window.hooks.collect_clicked = [this] { collect_toggle(*window_, collect_runs_, endpoints_); };
+    window.hooks.apply_clicked = [this] { apply_toggle(*window_, apply_runs_, endpoints_, jar_, totals_); };
     window.hooks.closing = [this] { shut_down(); };
     queue_.set_wakeup([this] { schedule_drain(); });
 

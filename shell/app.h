@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "http/cookie_jar.h"
+#include "service/auto_apply.h"
 #include "service/endpoints.h"
 #include "service/ui_queue.h"
 #include "service/worker_runs.h"
@@ -34,6 +35,8 @@ public:
     WorkerRuns& apply_runs() { return apply_runs_; }
     const Endpoints& endpoints() const { return endpoints_; }
     const SessionCookieJar& jar() const { return jar_; }
+    // Read only once the apply runs have ended (the apply worker changes them).
+    const ApplyTotals& totals() const { return totals_; }
 
 private:
     void schedule_drain();
@@ -44,6 +47,9 @@ private:
     // The signed-in session: every sign-in and apply request sends and
     // updates it; it lives as long as the program and is never stored.
     SessionCookieJar jar_;
+    // The apply totals, which only grow while the program runs. Like the
+    // jar, they outlive every run.
+    ApplyTotals totals_;
     UiQueue queue_;
     // Receives the queued drains. It outlives the runs, so a worker that
     // wakes the UI thread while the window is being torn down still posts

@@ -86,4 +86,16 @@ void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints
     }
 }
 
+void apply_toggle(WindowOps& window, WorkerRuns& apply_runs, const Endpoints& endpoints, SessionCookieJar& jar,
+                  ApplyTotals& totals) {
+    if (window.text(Control::按钮_开始申请) == gbk(u8"开始申请")) {
+        window.set_text(Control::按钮_开始申请, gbk(u8"停止申请"));
+        apply_runs.start([endpoints, &jar, &totals](RunContext& run) { run_auto_apply(run, endpoints, jar, totals); });
+    } else {
+        window.set_text(Control::按钮_开始申请, gbk(u8"开始申请"));
+        window.set_part_text(0, gbk(u8"工作状态：申请完毕"));
+        apply_runs.request_stop();
+    }
+}
+
 }  // namespace trialdesk

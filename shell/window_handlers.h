@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http/cookie_jar.h"
+#include "service/auto_apply.h"
 #include "service/endpoints.h"
 #include "service/window_ops.h"
 #include "service/worker_runs.h"
@@ -34,5 +36,12 @@ void toggle_select_all(WindowOps& window);
 // anything else puts the idle caption and the closing status back at once
 // and asks the current run to stop, without waiting for it.
 void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints);
+
+// 按钮_开始申请: its caption is its state. "开始申请" starts an apply run
+// with the session's jar and the program's totals, which both outlive every
+// run; anything else puts "开始申请" and "工作状态：申请完毕" back at once and
+// asks the current run to stop, without waiting for it.
+void apply_toggle(WindowOps& window, WorkerRuns& apply_runs, const Endpoints& endpoints, SessionCookieJar& jar,
+                  ApplyTotals& totals);
 
 }  // namespace trialdesk
