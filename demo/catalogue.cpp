@@ -73,9 +73,13 @@ std::string applicants_text(int value, int index) {
 
 // Thousands apart by a blank, as some merchants write their guarantee.
 std::string spaced_thousands(int value) {
-    std::string digits = std::to_string(value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), " ");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(' ');
+        out.push_back(digits[i]);
+    }
+    return out;
 }
 
 Trial make_trial(const Place& place) {
