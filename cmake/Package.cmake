@@ -11,8 +11,8 @@ set(TRIALDESK_ICON_SIZES 16 32 48 64 128 256)
 
 set(TRIALDESK_HOMEPAGE_URL "https://trialdesk.example.org/" CACHE STRING
     "The project's home page, named by the metainfo and the package")
-set(TRIALDESK_SCREENSHOT_URL "${TRIALDESK_HOMEPAGE_URL}screenshots/main-window.png" CACHE STRING
-    "Where software centres fetch the window's screenshot (desktop/screenshot.png)")
+set(TRIALDESK_SCREENSHOT_URL "${TRIALDESK_HOMEPAGE_URL}screenshot.png" CACHE STRING
+    "Where software centres fetch the window's screenshot: desktop/screenshot.png, published")
 set(TRIALDESK_MAINTAINER "TrialDesk developers <developers@trialdesk.example.org>" CACHE STRING
     "Maintainer of the Debian package")
 
