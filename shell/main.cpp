@@ -1,6 +1,8 @@
 // TrialDesk: the program's entry. It reads no arguments and no settings;
 // the window holds every setting with its defaults.
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 
 #include <curl/curl.h>
 
@@ -13,6 +15,11 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication qt(argc, argv);
+        // The icon of the desktop entry, in every size it comes in.
+        QIcon icon;
+        for (QDirIterator it(QStringLiteral(":/icons")); it.hasNext();) icon.addFile(it.next());
+        QApplication::setWindowIcon(icon);
+        QGuiApplication::setDesktopFileName(QStringLiteral(TRIALDESK_APP_ID));
         // Destroyed before the QApplication: the window goes, then every
         // run is waited for.
         trialdesk::App app(trialdesk::Endpoints::built_in());
