@@ -62,7 +62,7 @@ App::~App() {
 void App::schedule_drain() {
     // Called on the posting worker's thread: only a queued call crosses to
     // the UI thread, which runs it between its own events.
-    QMetaObject::invokeMethod(&drain_context_, [this] { drain(); }, Qt::QueuedConnection);
+    drain_target_.schedule();
 }
 
 void App::drain() {

@@ -9,6 +9,7 @@
 #include "service/endpoints.h"
 #include "service/ui_queue.h"
 #include "service/worker_runs.h"
+#include "shell/drain_target.h"
 
 namespace trialdesk {
 
@@ -54,7 +55,7 @@ private:
     // Receives the queued drains. It outlives the runs, so a worker that
     // wakes the UI thread while the window is being torn down still posts
     // to a live object; the drain then finds the queue closed.
-    QObject drain_context_;
+    DrainTarget drain_target_{[this] { drain(); }};
     WorkerRuns collect_runs_{queue_};
     WorkerRuns apply_runs_{queue_};
     std::unique_ptr<MainWindow> window_;
