@@ -4,15 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "gbk_reference.h"
 #include "text/code_page.h"
 
 using namespace trialdesk;
+using fuzzing::check;
 
 namespace {
-
-void check(bool holds) {
-    if (!holds) std::abort();
-}
 
 // The number of code points of valid UTF-8; -1 for anything else.
 long code_points(std::string_view text) {

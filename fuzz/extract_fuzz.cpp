@@ -16,15 +16,10 @@ using namespace trialdesk::fuzzing;
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) std::abort();
-}
-
 std::string_view trim_reference(std::string_view text) {
     while (!text.empty() && is_blank_at(text, 0)) text.remove_prefix(text[0] == ' ' ? 1 : 2);
     for (;;) {
-        std::size_t last = std::string_view::npos;
-        for (std::size_t i = 0; i < text.size(); i += high(text[i]) && i + 1 < text.size() ? 2 : 1) last = i;
+        const std::size_t last = last_character(text);
         if (last == std::string_view::npos || !is_blank_at(text, last)) break;
         if (last + (text[last] == ' ' ? 1 : 2) != text.size()) break;
         text.remove_suffix(text.size() - last);

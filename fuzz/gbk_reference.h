@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 // Plain, slow restatements of the GBK text rules, written apart from the
 // program's fast search, for the fuzz targets to check the program against.
 namespace trialdesk::fuzzing {
+
+// A fuzz target's assertion: a failure is a finding.
+inline void check(bool holds) {
+    if (!holds) std::abort();
+}
 
 inline bool high(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -59,6 +65,14 @@ inline std::size_t find_reference(std::string_view text, std::string_view needle
     return std::string_view::npos;
 }
 
+// Where the last character starts; npos for the empty text.
+inline std::size_t last_character(std::string_view text) {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); i += high(text[i]) && i + 1 < text.size() ? 2 : 1) last = i;
+    return last;
+}
+
+// Whether a blank, the ASCII space or the full-width pair, starts at `pos`.
 inline bool is_blank_at(std::string_view text, std::size_t pos) {
     if (text[pos] == ' ') return true;
     return pos + 1 < text.size() && text[pos] == '\xA1' && text[pos + 1] == '\xA1';

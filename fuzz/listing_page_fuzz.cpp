@@ -10,12 +10,9 @@
 #include "text/text_ops.h"
 
 using namespace trialdesk;
+using fuzzing::check;
 
 namespace {
-
-void check(bool holds) {
-    if (!holds) std::abort();
-}
 
 }  // namespace
 

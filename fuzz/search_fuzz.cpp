@@ -16,10 +16,6 @@ using namespace trialdesk::fuzzing;
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) std::abort();
-}
-
 void check_find(const GbkText& text, const GbkText& sub, TextPos start, bool ignore_case) {
     const TextPos found = find_text(text, sub, start, ignore_case);
     const std::size_t from = static_cast<std::size_t>(std::max<TextPos>(start, 1) - 1);

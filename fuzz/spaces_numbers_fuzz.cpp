@@ -15,10 +15,6 @@ using namespace trialdesk::fuzzing;
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) std::abort();
-}
-
 std::string without_blanks(std::string_view text) {
     const std::vector<bool> starts = match_starts(text);
     std::string out;
@@ -37,8 +33,7 @@ std::string without_blanks(std::string_view text) {
 bool starts_blank(std::string_view text) { return !text.empty() && is_blank_at(text, 0); }
 
 bool ends_blank(std::string_view text) {
-    std::size_t last = std::string_view::npos;
-    for (std::size_t i = 0; i < text.size(); i += high(text[i]) && i + 1 < text.size() ? 2 : 1) last = i;
+    const std::size_t last = last_character(text);
     return last != std::string_view::npos && is_blank_at(text, last) && last + (text[last] == ' ' ? 1 : 2) == text.size();
 }
 

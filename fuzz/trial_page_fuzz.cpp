@@ -11,12 +11,9 @@
 #include "text/text_ops.h"
 
 using namespace trialdesk;
+using fuzzing::check;
 
 namespace {
-
-void check(bool holds) {
-    if (!holds) std::abort();
-}
 
 // A double quote standing as a character: inside a pair the byte 0x22 is
 // no quote.

@@ -12,12 +12,9 @@
 #include "text/url_encode.h"
 
 using namespace trialdesk;
+using fuzzing::check;
 
 namespace {
-
-void check(bool holds) {
-    if (!holds) std::abort();
-}
 
 int hex(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }  // capitals only: checked before
 
