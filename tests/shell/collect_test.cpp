@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 #include <QLabel>
 #include <QStatusBar>
@@ -161,6 +162,20 @@ TEST_F(CollectTest, ClosingAbandonsARequestThatNeverEndsAndTheNextWindowCollects
     click(Control::按钮_采集);
     ASSERT_TRUE(wait_for_idle_caption());
     EXPECT_EQ(window().row_count(), kDefaultRows);
+}
+
+TEST_F(CollectTest, TeardownStopsARunBeforeItDropsItsHandOff) {
+    // A hand-off that the UI thread never gets to (no events run here) is
+    // waiting when the program ends: the run learns that it was stopped,
+    // never that its window operation was merely dropped.
+    std::promise<bool> stopped_at_the_drop;
+    app_->collect_runs().start([&](RunContext& run) {
+        const bool carried_out = run.on_ui_thread([](WindowOps&) {}).has_value();
+        stopped_at_the_drop.set_value(!carried_out && run.stop_requested());
+    });
+    ASSERT_TRUE(app_->queue().wait_for_work(std::chrono::seconds(10)));
+    app_.reset();
+    EXPECT_TRUE(stopped_at_the_drop.get_future().get());
 }
 
 TEST_F(CollectTest, ClosingWithNoRunOpensTheHomePageOnce) {
