@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "http/header_lines.h"
-
 #include "text/extract.h"
 #include "text/text_ops.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 
@@ -99,7 +100,7 @@ TransferEnd run_transfer(CURL* easy, std::chrono::steady_clock::time_point deadl
         if (running == 0) return finished_transfer(multi.get());
         // Returns on network activity, on libcurl's own next timer, on a
         // wake-up, or when the time left is up, whichever comes first.
-        const auto wait = std::min<milliseconds::rep>(left.count(), 24 * 60 * 60 * 1000);
+        const auto wait = std::min<milliseconds::rep>(left.count(), std::numeric_limits<int>::max());
         if (curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait), nullptr) != CURLM_OK) {
             return TransferEnd::broken;
         }

@@ -199,6 +199,16 @@ TEST(RequestWireRedirect, HostLineOfTheBlockStaysWithItsHost) {
     }
 }
 
+TEST(RequestWireRedirect, OnlyToHttpAndHttps) {
+    for (const char* location : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/x"}) {
+        SCOPED_TRACE(location);
+        RawServer server{RawReply{http_response("302 Found", "Location: " + std::string(location) + "\r\n", "moved")}};
+        GbkText headers = ascii("unwritten");
+        EXPECT_TRUE(http_request(ascii(server.url()), {.response_headers = &headers}).empty());
+        EXPECT_EQ(headers, GbkText());
+    }
+}
+
 TEST(RequestWireRedirect, EndlessRedirectsEnd) {
     RawServer server{RawReply{http_response("302 Found", "Location: /again\r\n", "loop")}};
     GbkText headers;
