@@ -20,9 +20,11 @@ class MainWindow;
 // the UI thread, starts and stops the collect and apply runs, and shuts
 // down when the window closes.
 //
-// Destroying the App is the exit clean-up: the window goes first, then the
-// runs, whose destructors wait for every run to end. By then the queue is
-// closed, so no run can be waiting for the window.
+// Closing the window stops the runs, abandons every request in flight and
+// closes the hand-off queue, so that each run ends at once whatever its
+// server does. Destroying the App is the exit clean-up: the same stops
+// (for a window that was never closed), then the window goes, then the
+// runs, whose destructors wait for every run to end.
 class App {
 public:
     explicit App(Endpoints endpoints);
@@ -43,6 +45,7 @@ private:
     void schedule_drain();
     void drain();
     void shut_down();
+    void stop_everything();
 
     Endpoints endpoints_;
     // The signed-in session: every sign-in and apply request sends and
