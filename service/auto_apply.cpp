@@ -54,12 +54,14 @@ bool apply_accepted(const GbkText& answer) {
 
 std::optional<bool> apply_for_item(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
                                    const GbkText& trial_id, const GbkText& address) {
-    const GbkText page = bytes_to_text(http_request(address, {.cookies = &jar}));
+    const GbkText page =
+        bytes_to_text(http_request(address, {.cookies = &jar, .time_limit = endpoints.worker_time_limit}));
     const GbkText key = cache_key(page);
     if (run.stop_requested()) return std::nullopt;
     const ByteBuffer answer = http_request(apply_url(endpoints, trial_id), {.method = HttpMethod::post,
                                                                            .post_text = ascii("cache_key=") + key,
-                                                                           .cookies = &jar});
+                                                                           .cookies = &jar,
+                                                                           .time_limit = endpoints.worker_time_limit});
     return apply_accepted(bytes_to_text(answer));
 }
 

@@ -62,8 +62,8 @@ GbkText host_of(const Endpoints& endpoints, ItemKind kind) {
 
 // A plain GET: no header block, no cookies. It holds the window, so it may
 // take the UI thread's time at most.
-ByteBuffer fetch(const GbkText& url) {
-    return http_request(url, {.time_limit = kUiThreadTimeLimit});
+ByteBuffer fetch(const Endpoints& endpoints, const GbkText& url) {
+    return http_request(url, {.time_limit = endpoints.ui_time_limit});
 }
 
 }  // namespace
@@ -106,9 +106,9 @@ void show_item_detail(WindowOps& window, const Endpoints& endpoints) {
     const GbkText address = window.cell_text(row, kColumnAddress);
     const ItemKind kind = item_kind(address);
 
-    const ItemPageTexts page = item_page_texts(utf8_to_gbk(bytes_to_text(fetch(address)).view()), kind);
-    const GbkText status = application_status(bytes_to_text(fetch(statistics_url(endpoints, kind, trial_id))));
-    const ByteBuffer picture = fetch(page.picture_url);
+    const ItemPageTexts page = item_page_texts(utf8_to_gbk(bytes_to_text(fetch(endpoints, address)).view()), kind);
+    const GbkText status = application_status(bytes_to_text(fetch(endpoints, statistics_url(endpoints, kind, trial_id))));
+    const ByteBuffer picture = fetch(endpoints, page.picture_url);
 
     window.set_picture(Control::图片框_商品图片, picture);
     window.set_text(Control::标签_垫付, page.advance);

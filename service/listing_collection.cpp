@@ -41,7 +41,8 @@ const Markers& markers() {
 
 GbkText fetch_page(const Endpoints& endpoints, const ListingQuery& query, std::int32_t page) {
     const ByteBuffer body = http_request(listing_url(endpoints, query, page),
-                                         {.headers = ascii("Host: ") + endpoints.list_host});
+                                         {.headers = ascii("Host: ") + endpoints.list_host,
+                                          .time_limit = endpoints.worker_time_limit});
     return utf8_to_gbk(bytes_to_text(body).view());
 }
 

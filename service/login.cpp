@@ -39,7 +39,7 @@ GbkText login(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& j
                                                .post_text = login_form(endpoints, name, password),
                                                .cookies = &jar,
                                                .headers = login_headers(endpoints),
-                                               .time_limit = kUiThreadTimeLimit});
+                                               .time_limit = endpoints.ui_time_limit});
     const GbkText answer = bytes_to_text(body);
     if (find_text(answer, success_marker()) > 0) {
         for (Control button : {Control::按钮_全选, Control::按钮_采集, Control::按钮_开始申请, Control::按钮_清空列表})

@@ -132,9 +132,10 @@ TEST_F(CollectTest, ClosingWhileARunWaitsOnAStalledPageOpensTheHomePageAndEndsWi
 
     // The exit clean-up returns once the run has ended, while the server
     // still holds page 2: the request was given up, not waited for (the
-    // stall bound alone would end it after 30 s).
+    // stall bound alone would end it after 30 s). The program is over
+    // within a second of the close; it takes milliseconds.
     app_.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closed_at, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - closed_at, std::chrono::seconds(1));
     EXPECT_EQ(requests_for(list_target(3)), 0u);
     EXPECT_EQ(browser.opened.size(), 1);
 }

@@ -154,6 +154,12 @@ void RawServer::handle_connection(int fd, std::size_t index) {
     } else if (!send_all(fd, bytes)) {
         return;
     }
+    if (reply.reset) {
+        // A zero linger time turns the close that follows into a reset.
+        const linger abort_on_close{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+        return;
+    }
     close_gracefully(fd);
 }
 

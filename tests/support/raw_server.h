@@ -23,6 +23,8 @@ struct RawReply {
     // When set, the bytes go out one at a time, this long apart, as from a
     // server that never stalls long enough to look dead.
     std::chrono::milliseconds trickle{0};
+    // After the bytes, the connection is reset (a TCP RST) instead of closed.
+    bool reset = false;
 };
 
 // A canned HTTP/1.1 answer: the status line, the header lines (each given
