@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "http/protocol_text.h"
 #include "text/text_ops.h"
 
 namespace trialdesk {
@@ -12,18 +13,19 @@ namespace {
 
 // Joins the pieces, each followed by the separator, and drops the last
 // separator's length again (an output no longer than that becomes empty).
-GbkText join_pieces(const TextList& pieces, std::string_view separator) {
+template <class Pieces>
+GbkText join_pieces(const Pieces& pieces, std::string_view separator) {
     std::string out;
-    for (const GbkText& piece : pieces) {
-        out += piece.bytes();
+    for (const auto& piece : pieces) {
+        out += std::string_view(piece);
         out += separator;
     }
     out.resize(out.size() > separator.size() ? out.size() - separator.size() : 0);
     return GbkText(std::move(out));
 }
 
-bool is_deletion_mark(const GbkText& item) {
-    return item.view().ends_with("=deleted");
+bool is_deletion_mark(std::string_view item) {
+    return item.ends_with("=deleted");
 }
 
 }  // namespace
@@ -40,34 +42,38 @@ void JarSession::merge(const GbkText& fresh) {
 }
 
 GbkText cookie_name(const GbkText& item) {
-    const TextPos equals = find_text(item, ascii("="));
-    return trim_spaces(equals < 0 ? item : mid_text(item, 1, equals - 1));
+    const auto equals = item.view().find('=');
+    return trim_spaces(equals == std::string_view::npos ? item : GbkText(item.view().substr(0, equals)));
 }
 
+// The jar's items and their separators are found as bytes: a value that
+// ends in a byte of 0x80 or above (UTF-8 text, say) must not take the ";"
+// behind it along as the second byte of a two-byte character, which would
+// glue the next cookie onto it.
 GbkText drop_duplicate_items(const GbkText& text, const GbkText& separator) {
-    const TextList pieces = split_text(text, separator);
-    TextList kept;
+    std::vector<std::string_view> kept;
     std::unordered_set<std::string_view> seen;
-    for (const GbkText& piece : pieces) {
-        if (seen.insert(piece.view()).second) kept.push_back(piece);
+    for (const std::string_view piece : split_bytes(text.view(), separator.view())) {
+        if (seen.insert(piece).second) kept.push_back(piece);
     }
     return join_pieces(kept, separator.view());
 }
 
 GbkText merge_cookies(GbkText& jar, const GbkText& fresh) {
-    const TextList old_items = split_text(remove_spaces(jar), ascii(";"));
-    TextList items = split_text(remove_spaces(fresh), ascii(";"));
+    const GbkText old_text = remove_spaces(jar);
+    const GbkText fresh_text = remove_spaces(fresh);
+    std::vector<std::string_view> items = split_bytes(fresh_text.view(), ";");
 
     // Fresh items all stay; an old item joins only when no item already in
     // the list has its name, so the first of several old namesakes wins.
     std::unordered_set<std::string> names;
-    for (const GbkText& item : items) names.insert(cookie_name(item).bytes());
-    for (const GbkText& item : old_items) {
-        if (names.insert(cookie_name(item).bytes()).second) items.push_back(item);
+    for (const std::string_view item : items) names.insert(cookie_name(GbkText(item)).bytes());
+    for (const std::string_view item : split_bytes(old_text.view(), ";")) {
+        if (names.insert(cookie_name(GbkText(item)).bytes()).second) items.push_back(item);
     }
 
-    TextList live;
-    for (const GbkText& item : items) {
+    std::vector<std::string_view> live;
+    for (const std::string_view item : items) {
         if (!is_deletion_mark(item)) live.push_back(item);
     }
     jar = drop_duplicate_items(join_pieces(live, "; "), ascii("; "));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "http/curl_handle.h"
-#include "http/header_lines.h"
+#include "http/protocol_text.h"
 
 namespace trialdesk {
 

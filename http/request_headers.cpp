@@ -1,6 +1,6 @@
 #include "http/request_headers.h"
 
-#include "http/header_lines.h"
+#include "http/protocol_text.h"
 #include "http/http_request.h"
 #include "text/extract.h"
 #include "text/text_ops.h"

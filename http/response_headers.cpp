@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "http/header_lines.h"
+#include "http/protocol_text.h"
 #include "text/extract.h"
 #include "text/text_ops.h"
 

@@ -40,6 +40,12 @@ TEST(MergeCookies, Cases) {
         {"empty item between separators stays", "", "a=1; ; b=2", "a=1; ; b=2"},
         {"and stays on the next merge", "a=1; ; b=2", "", "a=1; ; b=2"},
         {"two-byte characters in values", "n=\xC4\xE3\xBA\xC3", "m=\xB0\x41", "m=\xB0\x41; n=\xC4\xE3\xBA\xC3"},
+        // A value of UTF-8 text can end in an odd byte of 0x80 or above; the
+        // separator behind it is still a separator.
+        {"a value ending in a lone high byte keeps its neighbour apart", "n=\xE4\xB8\xAD; sid=S1", "sid=S2",
+         "sid=S2; n=\xE4\xB8\xAD"},
+        {"and a deletion still reaches its neighbour", "n=\xB0; sid=S1", "sid=deleted", "n=\xB0"},
+        {"exact repeats behind such a value go", "", "m=\xB0; m=\xB0; k=1", "m=\xB0; k=1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intent);
