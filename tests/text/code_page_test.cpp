@@ -27,6 +27,7 @@ TEST(Utf8ToGbk, Conversions) {
         {"variation selector after a character", "\xE5\x85\xB1\xEF\xB8\x8F", "\xB9\xB2?"},
         {"zero width joiner between two emoji", "\xF0\x9F\x98\x80\xE2\x80\x8D\xF0\x9F\x98\x80", "???"},
         {"word joiner", "a\xE2\x81\xA0", "a?"},
+        {"Arabic letter mark (found by fuzzing)", "\xD8\x9C", "?"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
