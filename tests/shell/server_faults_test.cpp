@@ -122,6 +122,11 @@ struct FaultCase {
     bool program_bounds = false;   // the program's own bounds instead of short ones
 };
 
+// How gtest shows a case in its output.
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
 // The healthy answer with header lines added after its status line, and
 // bytes put in front of its body or behind it.
 RawReply healthy_with(const std::string& healthy, const std::string& headers_to_add, const std::string& in_front,
