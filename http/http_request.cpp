@@ -161,11 +161,15 @@ bool build_header_list(const GbkText& agent, const GbkText& block, CurlHeaderLis
 
 // Sends the request and reads the response. The handle, and with it the
 // connection, is closed before this returns.
-ExchangeOutcome run_exchange(CurlEasy handle, const GbkText& agent, const GbkText& block) {
+ExchangeOutcome run_exchange(CurlEasy handle, const GbkText& agent, const GbkText& block, RequestFailure& failure) {
     CurlHeaderList list;
     if (!build_header_list(agent, block, list)) return ExchangeOutcome::broken;
     if (!set(handle.get(), CURLOPT_HTTPHEADER, list.get())) return ExchangeOutcome::broken;
-    return exchange_outcome(curl_easy_perform(handle.get()));
+    const CURLcode code = curl_easy_perform(handle.get());
+    long os_errno = 0;
+    curl_easy_getinfo(handle.get(), CURLINFO_OS_ERRNO, &os_errno);
+    failure = request_failure(code, os_errno);
+    return exchange_outcome(code);
 }
 
 std::string body_of(const HttpRequestOptions& options) {
@@ -176,6 +180,8 @@ std::string body_of(const HttpRequestOptions& options) {
 }
 
 ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
+    // Every way out before the exchange is a request that could not be made.
+    if (options.failure != nullptr) *options.failure = RequestFailure::other;
     Setup setup;
     setup.target = request_target(url);
     if (!curl_accepts_url(url.bytes()) || !curl_accepts_url(setup.target)) return {};
@@ -197,8 +203,14 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
         if (!jar->text().empty()) block += ascii("\r\nCookie: ") + jar->text();
     }
 
-    const ExchangeOutcome outcome = run_exchange(std::move(handle), agent, block);
+    RequestFailure failure = RequestFailure::other;
+    const ExchangeOutcome outcome = run_exchange(std::move(handle), agent, block, failure);
     const bool answered = outcome == ExchangeOutcome::answered && exchange.headers.complete();
+    if (options.failure != nullptr) {
+        // A transfer that libcurl saw end well can still lack a whole header block.
+        if (!answered && failure == RequestFailure::none) failure = RequestFailure::other;
+        *options.failure = answered ? RequestFailure::none : failure;
+    }
     const GbkText raw_headers = answered ? normalize_set_cookie(exchange.headers.text()) : GbkText();
     const GbkText fresh = capture_cookies(raw_headers);
     if (options.response_headers != nullptr) *options.response_headers = raw_headers;

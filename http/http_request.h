@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "http/cookie_jar.h"
+#include "http/request_failure.h"
 #include "text/gbk_text.h"
 
 namespace trialdesk {
@@ -22,6 +23,7 @@ struct HttpRequestOptions {
     bool no_redirect = false;
     ByteBuffer post_bytes;                   // body as bytes; wins over post_text when not empty
     GbkText proxy;                           // "host:port"; empty for a direct connection
+    RequestFailure* failure = nullptr;       // out: why no whole response arrived; none when one did
 };
 
 // One blocking HTTP/1.1 exchange with a fresh handle: completes the header
