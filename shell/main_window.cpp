@@ -125,10 +125,16 @@ GbkText MainWindow::text(Control which) const {
 void MainWindow::set_text(Control which, const GbkText& text) {
     QWidget* widget = control(which);
     const QString value = to_qstring(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(value);
-    else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(value);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(value);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(value);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(value);
+        label->setToolTip({});  // it explained the old text
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(value);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(value);
+    }
 }
 
 bool MainWindow::is_checked(Control which) const {
@@ -157,7 +163,18 @@ void MainWindow::set_picture(Control which, const ByteBuffer& picture) {
 
 void MainWindow::set_part_text(int part, const GbkText& text) {
     if (part < 0 || part >= static_cast<int>(status_parts_.size())) return;
-    status_parts_[static_cast<std::size_t>(part)]->setText(to_qstring(text));
+    QLabel* label = status_parts_[static_cast<std::size_t>(part)];
+    label->setText(to_qstring(text));
+    label->setToolTip({});  // it explained the old text
+}
+
+void MainWindow::set_tool_tip(Control which, const GbkText& text) {
+    control(which)->setToolTip(to_qstring(text));
+}
+
+void MainWindow::set_part_tool_tip(int part, const GbkText& text) {
+    if (part < 0 || part >= static_cast<int>(status_parts_.size())) return;
+    status_parts_[static_cast<std::size_t>(part)]->setToolTip(to_qstring(text));
 }
 
 int MainWindow::row_count() const {

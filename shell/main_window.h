@@ -50,6 +50,8 @@ public:
     void set_visible(Control control, bool visible) override;
     void set_picture(Control control, const ByteBuffer& picture) override;
     void set_part_text(int part, const GbkText& text) override;
+    void set_tool_tip(Control control, const GbkText& text) override;
+    void set_part_tool_tip(int part, const GbkText& text) override;
     int row_count() const override;
     void append_row(const TextList& cells) override;
     GbkText cell_text(int row, int column) const override;
