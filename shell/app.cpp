@@ -44,6 +44,7 @@ App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
     window.hooks.collect_clicked = [this] { collect_toggle(*window_, collect_runs_, endpoints_); };
     window.hooks.apply_clicked = [this] { apply_toggle(*window_, apply_runs_, endpoints_, jar_, totals_); };
     window.hooks.closing = [this] { shut_down(); };
+    window.hooks.open_in_browser = open_in_browser;
     queue_.set_wakeup([this] { schedule_drain(); });
 
     disable_controls_at_start(window);

@@ -11,6 +11,8 @@
 
 #include "shell/control_factory.h"
 #include "shell/form_layout.h"
+#include "shell/keyboard_use.h"
+#include "shell/list_context_menu.h"
 #include "shell/list_view.h"
 #include "shell/listing_model.h"
 #include "shell/picture_box.h"
@@ -55,6 +57,7 @@ MainWindow::MainWindow(const GbkText& publisher_home_url) : QWidget(nullptr, kWi
     // takes its password character from its style only at such a change.
     setStyleSheet(form_style_sheet());
     connect_handlers();
+    set_up_keyboard_use(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -91,6 +94,11 @@ void MainWindow::connect_handlers() {
     for (Control radio : kSortRadios) on_click(radio, [this, radio] { sort_interlock(*this, radio); });
 
     list_->on_left_click = [this] { hooks.list_clicked(); };
+    list_->on_context_menu = [this](int row, const QPoint& at) {
+        open_list_context_menu(list_, *model_, row, at,
+                               {.open_in_browser = [this](const GbkText& url) { hooks.open_in_browser(url); },
+                                .export_list = [this] { export_listing(this, *model_, export_dialogs); }});
+    };
     control(Control::标签_商品详情)->installEventFilter(this);
     control(Control::编辑框_页数)->installEventFilter(this);
     control(Control::编辑框_间隔)->installEventFilter(this);
@@ -202,8 +210,7 @@ void MainWindow::set_check_state(int row, int state) {
 }
 
 int MainWindow::current_row() const {
-    const QModelIndexList rows = list_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return list_->selected_row();
 }
 
 void MainWindow::delete_all_rows() {

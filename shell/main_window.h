@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "service/window_ops.h"
+#include "shell/csv_export.h"
 
 namespace trialdesk {
 
@@ -34,8 +35,11 @@ public:
         std::function<void()> collect_clicked = [] {};    // 按钮_采集
         std::function<void()> apply_clicked = [] {};      // 按钮_开始申请
         std::function<void()> closing = [] {};            // the window is about to go
+        std::function<void(const GbkText& url)> open_in_browser = [](const GbkText&) {};  // the list's menu
     };
     Hooks hooks;
+    // The dialogs of the list's 导出列表…; tests put their own in.
+    ExportDialogs export_dialogs = standard_export_dialogs();
 
     QWidget* control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
     ListView* list_view() const { return list_; }
