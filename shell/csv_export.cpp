@@ -51,12 +51,12 @@ QString save_whole_file(const QString& path, const QByteArray& bytes) {
     // Never fall back to writing into `path` itself, where an earlier
     // export would be half overwritten by a failing one.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
+    // Unbuffered, so that a short write (a full disk) shows in what write()
+    // gives: Qt's buffered flush drops that count, and commit() then renames
+    // the cut-off file into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    // Without commit() the temporary file goes with `file`.
+    if (file.write(bytes) != bytes.size()) return file.errorString();
     if (!file.commit()) return file.errorString();
     return {};
 }
