@@ -119,6 +119,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    hooks.store_choices();
     hooks.closing();
     event->accept();
 }

@@ -36,6 +36,7 @@ public:
         std::function<void()> apply_clicked = [] {};      // 按钮_开始申请
         std::function<void()> closing = [] {};            // the window is about to go
         std::function<void(const GbkText& url)> open_in_browser = [](const GbkText&) {};  // the list's menu
+        std::function<void()> store_choices = [] {};      // the window is closing, before `closing`
     };
     Hooks hooks;
     // The dialogs of the list's 导出列表…; tests put their own in.
