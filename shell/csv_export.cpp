@@ -65,9 +65,10 @@ ExportDialogs standard_export_dialogs() {
     return {
         .choose_path =
             [](QWidget* parent) {
-                const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-                QFileDialog dialog(parent, to_qstring(u8"导出列表"),
-                                   QDir(folder).filePath(to_qstring(u8"试用列表.csv")),
+                // The documents folder where there is one, else the home folder.
+                QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                if (!folder.exists()) folder = QDir::home();
+                QFileDialog dialog(parent, to_qstring(u8"导出列表"), folder.filePath(to_qstring(u8"试用列表.csv")),
                                    to_qstring(u8"CSV 文件 (*.csv)"));
                 dialog.setAcceptMode(QFileDialog::AcceptSave);
                 dialog.setDefaultSuffix(QStringLiteral("csv"));  // added before it asks about overwriting
