@@ -71,7 +71,7 @@ std::string DemoService::cache_key(int trial_id, const std::string& session_id) 
 
 void DemoService::install_trial_routes() {
     // A trial's page, on the host its kind names.
-    server_->Get(R"(/(\d+)\.html)", [this](const httplib::Request& request, httplib::Response& response) {
+    server_->Get(R"(/(\d+)\.html)", [](const httplib::Request& request, httplib::Response& response) {
         const auto [label, suffix] = split_host(request.get_header_value("Host"));
         const auto trial = trial_of(request.matches[1]);
         if (!trial || label != trial_host_label(trial->kind)) return not_found(response);

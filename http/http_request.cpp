@@ -1,28 +1,32 @@
 #include "http/http_request.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "http/curl_handle.h"
 #include "http/curl_result.h"
+#include "http/redirect_rules.h"
 #include "http/request_headers.h"
 #include "http/response_headers.h"
+#include "http/transfer.h"
 
 namespace trialdesk {
 
 namespace {
 
 // A connect that takes a minute and a receive that stalls for half a minute
-// end the exchange, so a dead server cannot hold a worker, or the program's
-// exit, for ever. libcurl's own defaults are a 300 s connect time-out and no
-// limit at all once connected (CURLOPT_CONNECTTIMEOUT, CURLOPT_TIMEOUT).
+// end the exchange early; the caller's time limit bounds the whole of it.
+// libcurl's own defaults are a 300 s connect time-out and no limit at all
+// once connected (CURLOPT_CONNECTTIMEOUT, CURLOPT_TIMEOUT).
 constexpr long kConnectTimeoutSeconds = 60;
 constexpr long kLowSpeedLimitBytes = 1;
 constexpr long kLowSpeedTimeSeconds = 30;
-// Before 8.3.0 libcurl follows any number of redirects by default
-// (CURLOPT_MAXREDIRS); a redirect loop would never end.
-constexpr long kMaxRedirects = 30;
+// The redirects that one request follows at most: a redirect loop ends.
+constexpr int kMaxRedirects = 30;
 
 bool is_secure(const GbkText& url) {
     std::string scheme = url.bytes().substr(0, 5);
@@ -43,12 +47,22 @@ bool curl_accepts_url(const std::string& url) {
 
 // The place the request goes to: the host, port and path that url_host,
 // url_port and url_path find, so a URL without a scheme is http.
-std::string request_target(const GbkText& url) {
+std::string request_url(const GbkText& url) {
     return std::string(is_secure(url) ? "https://" : "http://") + url_host(url).bytes() + ":" +
            std::to_string(url_port(url)) + url_path(url).bytes();
 }
 
-enum class Verb { get, post, head };
+// The target of the request line: the path and query exactly as url_path
+// gives them, without a fragment; through a proxy that is no tunnel (an
+// http URL), the scheme and host go in front (absolute form). From the URL
+// alone, libcurl would remove dot segments and percent-encode the bytes of
+// the path (not those of the query) on its own.
+std::string request_line_target(const GbkText& url, bool through_proxy) {
+    std::string path = url_path(url).bytes();
+    path.resize(std::min(path.size(), path.find('#')));
+    if (through_proxy && !is_secure(url)) return "http://" + url_host(url, true).bytes() + path;
+    return path;
+}
 
 Verb verb_of(HttpMethod method) {
     switch (method) {
@@ -87,13 +101,17 @@ std::size_t store_header(char* data, std::size_t size, std::size_t count, void* 
     }
 }
 
-// Everything the handle needs before the jar's Cookie line is known.
-struct Setup {
-    std::string target;
-    std::string proxy;
+// One request of an exchange: the caller's, or one that follows a redirect.
+struct Hop {
+    std::string url;
+    std::string target;  // the request line's target; empty: libcurl's own from the URL
     Verb verb = Verb::get;
-    std::string body;
-    bool follow_redirects = true;
+};
+
+// What every request of one exchange shares.
+struct Setup {
+    std::string proxy;
+    std::string body;  // sent by a POST
 };
 
 template <typename Value>
@@ -103,13 +121,12 @@ bool set(CURL* handle, CURLoption option, Value value) {
 
 // A fresh handle with every option of the request but its header lines;
 // empty when libcurl refuses one.
-CurlEasy prepare_handle(const Setup& setup, Exchange& exchange) {
+CurlEasy prepare_handle(const Hop& hop, const Setup& setup, Exchange& exchange) {
     CurlEasy handle(curl_easy_init());
     CURL* h = handle.get();
     if (h == nullptr) return {};
     const bool ok =
-        set(h, CURLOPT_URL, setup.target.c_str()) && set(h, CURLOPT_PROTOCOLS_STR, "http,https") &&
-        set(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+        set(h, CURLOPT_URL, hop.url.c_str()) && set(h, CURLOPT_PROTOCOLS_STR, "http,https") &&
         set(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) &&
         // Worker threads call this routine: no signals for resolver time-outs.
         set(h, CURLOPT_NOSIGNAL, 1L) &&
@@ -118,18 +135,25 @@ CurlEasy prepare_handle(const Setup& setup, Exchange& exchange) {
         // libcurl has no per-scheme proxy text; the proxy serves http and
         // https URLs alike.
         set(h, CURLOPT_PROXY, setup.proxy.c_str()) &&
-        set(h, CURLOPT_FOLLOWLOCATION, setup.follow_redirects ? 1L : 0L) &&
-        set(h, CURLOPT_MAXREDIRS, kMaxRedirects) &&
+        // Redirects are followed by the routine, one request at a time: a
+        // request target set on the handle would go with every request of
+        // a transfer that libcurl follows itself.
+        set(h, CURLOPT_FOLLOWLOCATION, 0L) &&
         // No connection outlives its use, not even from one redirect to the next.
         set(h, CURLOPT_FORBID_REUSE, 1L) && set(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds) &&
         set(h, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimitBytes) &&
         set(h, CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeSeconds) &&
-        set(h, CURLOPT_WRITEFUNCTION, store_body) && set(h, CURLOPT_WRITEDATA, &exchange) &&
-        set(h, CURLOPT_HEADERFUNCTION, store_header) && set(h, CURLOPT_HEADERDATA, &exchange);
+        // A request that ends early (time limit, abandonment) does not wait
+        // for a name lookup still under way: libcurl leaves its resolver
+        // thread to finish alone (CURLOPT_QUICK_EXIT).
+        set(h, CURLOPT_QUICK_EXIT, 1L) && set(h, CURLOPT_WRITEFUNCTION, store_body) &&
+        set(h, CURLOPT_WRITEDATA, &exchange) && set(h, CURLOPT_HEADERFUNCTION, store_header) &&
+        set(h, CURLOPT_HEADERDATA, &exchange);
     if (!ok) return {};
+    if (!hop.target.empty() && !set(h, CURLOPT_REQUEST_TARGET, hop.target.c_str())) return {};
 
     bool verb_ok = true;
-    switch (setup.verb) {
+    switch (hop.verb) {
         case Verb::get: verb_ok = set(h, CURLOPT_HTTPGET, 1L); break;
         // HEAD goes out with no body: libcurl's no-body mode sends the verb
         // and reads no body back.
@@ -146,30 +170,46 @@ CurlEasy prepare_handle(const Setup& setup, Exchange& exchange) {
     return handle;
 }
 
-// The header lines for libcurl: the agent's and the block's, then two
-// empty ones that only take away what libcurl would add unasked. "Expect:"
-// stops the "Expect: 100-continue" that libcurl puts on bodies over 1 MiB,
-// and then waits a second for; "Proxy-Connection:" stops the line it puts
-// on requests through a proxy. A line of the block with either name comes
-// first and wins.
-bool build_header_list(const GbkText& agent, const GbkText& block, CurlHeaderList& list) {
-    for (const std::string& line : curl_header_lines(agent, block)) {
+// The header list for libcurl: the request's lines, then empty "Name:"
+// entries, which send nothing and only take away what libcurl would add
+// unasked (CURLOPT_HTTPHEADER): "Accept: */*" on every request and a form
+// Content-Type on a POST, when no line has that very name (the block gets
+// its default lines by a search for the text anywhere in it, so
+// "X-Accept: a" keeps it from having an Accept line); "Expect:
+// 100-continue", which libcurl puts on bodies over 1 MiB and then waits a
+// second for; "Proxy-Connection", which it puts on requests through a
+// proxy. A line of the request with one of these names comes first and wins.
+bool build_header_list(const std::vector<std::string>& lines, CurlHeaderList& list) {
+    for (const std::string& line : lines) {
         if (!list.append(line)) return false;
     }
-    return list.append("Expect:") && list.append("Proxy-Connection:");
+    return list.append("Accept:") && list.append("Content-Type:") && list.append("Expect:") &&
+           list.append("Proxy-Connection:");
 }
 
-// Sends the request and reads the response. The handle, and with it the
-// connection, is closed before this returns.
-ExchangeOutcome run_exchange(CurlEasy handle, const GbkText& agent, const GbkText& block, RequestFailure& failure) {
+// Sends one request with these header lines and reads its response.
+TransferEnd send_hop(CURL* handle, const std::vector<std::string>& lines,
+                     std::chrono::steady_clock::time_point deadline) {
     CurlHeaderList list;
-    if (!build_header_list(agent, block, list)) return ExchangeOutcome::broken;
-    if (!set(handle.get(), CURLOPT_HTTPHEADER, list.get())) return ExchangeOutcome::broken;
-    const CURLcode code = curl_easy_perform(handle.get());
-    long os_errno = 0;
-    curl_easy_getinfo(handle.get(), CURLINFO_OS_ERRNO, &os_errno);
-    failure = request_failure(code, os_errno);
-    return exchange_outcome(code);
+    if (!build_header_list(lines, list)) return TransferEnd::broken;
+    if (!set(handle, CURLOPT_HTTPHEADER, list.get())) return TransferEnd::broken;
+    return run_transfer(handle, deadline);
+}
+
+// Where the response to the handle's request redirects to, as an absolute
+// URL; nothing when it is no redirect (a 3xx with a Location line).
+std::optional<std::string> redirect_of(CURL* handle) {
+    char* location = nullptr;
+    if (!setup_succeeded(curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location)) || location == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(location);
+}
+
+long status_of(CURL* handle) {
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    return status;
 }
 
 std::string body_of(const HttpRequestOptions& options) {
@@ -180,19 +220,16 @@ std::string body_of(const HttpRequestOptions& options) {
 }
 
 ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
-    // Every way out before the exchange is a request that could not be made.
-    if (options.failure != nullptr) *options.failure = RequestFailure::other;
+    const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
+    Hop hop{request_url(url), request_line_target(url, !options.proxy.empty()), verb_of(options.method)};
+    if (!curl_accepts_url(url.bytes()) || !curl_accepts_url(hop.url)) return {};
     Setup setup;
-    setup.target = request_target(url);
-    if (!curl_accepts_url(url.bytes()) || !curl_accepts_url(setup.target)) return {};
     setup.proxy = options.proxy.bytes();
     if (!setup.proxy.empty() && !curl_accepts_url(setup.proxy)) return {};
-    setup.verb = verb_of(options.method);
-    if (setup.verb == Verb::post) setup.body = body_of(options);
-    setup.follow_redirects = !options.no_redirect;
+    if (hop.verb == Verb::post) setup.body = body_of(options);
 
     Exchange exchange;
-    CurlEasy handle = prepare_handle(setup, exchange);
+    CurlEasy handle = prepare_handle(hop, setup, exchange);
     if (!handle) return {};
 
     const GbkText agent = request_agent(options.headers);
@@ -202,15 +239,27 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
         jar.emplace(*options.cookies);
         if (!jar->text().empty()) block += ascii("\r\nCookie: ") + jar->text();
     }
+    const std::vector<std::string> lines = curl_header_lines(agent, block);
+    const Place first = place_of(hop.url);
 
-    RequestFailure failure = RequestFailure::other;
-    const ExchangeOutcome outcome = run_exchange(std::move(handle), agent, block, failure);
-    const bool answered = outcome == ExchangeOutcome::answered && exchange.headers.complete();
-    if (options.failure != nullptr) {
-        // A transfer that libcurl saw end well can still lack a whole header block.
-        if (!answered && failure == RequestFailure::none) failure = RequestFailure::other;
-        *options.failure = answered ? RequestFailure::none : failure;
+    TransferEnd end = TransferEnd::broken;
+    for (int redirects = 0; handle; ++redirects) {
+        end = send_hop(handle.get(), lines_for_place(lines, first, place_of(hop.url)), deadline);
+        const std::optional<std::string> next = options.no_redirect ? std::nullopt : redirect_of(handle.get());
+        if (!next) break;  // the final response
+        exchange.body.clear();  // a redirect's own body is no part of the answer
+        if (end != TransferEnd::answered || redirects == kMaxRedirects) {
+            end = TransferEnd::broken;
+            break;
+        }
+        hop = Hop{*next, {}, verb_after_redirect(hop.verb, status_of(handle.get()))};
+        exchange = Exchange();
+        end = TransferEnd::broken;  // unless the next request is made and answered
+        handle = prepare_handle(hop, setup, exchange);
     }
+
+    if (end == TransferEnd::abandoned) exchange.body.clear();
+    const bool answered = end == TransferEnd::answered && exchange.headers.complete();
     const GbkText raw_headers = answered ? normalize_set_cookie(exchange.headers.text()) : GbkText();
     const GbkText fresh = capture_cookies(raw_headers);
     if (options.response_headers != nullptr) *options.response_headers = raw_headers;

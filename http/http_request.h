@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "http/cookie_jar.h"
@@ -7,6 +8,13 @@
 #include "text/gbk_text.h"
 
 namespace trialdesk {
+
+// The longest that one request may take, from its start to its last byte,
+// redirects included. A request made on the UI thread (the login, the detail
+// panel) holds the window for that long at most; a worker's holds up only
+// its own run.
+inline constexpr std::chrono::milliseconds kUiThreadTimeLimit{20000};
+inline constexpr std::chrono::milliseconds kWorkerTimeLimit{120000};
 
 enum class HttpMethod : std::int32_t { get = 0, post = 1, head = 2 };  // any other value is a GET
 
@@ -23,15 +31,32 @@ struct HttpRequestOptions {
     bool no_redirect = false;
     ByteBuffer post_bytes;                   // body as bytes; wins over post_text when not empty
     GbkText proxy;                           // "host:port"; empty for a direct connection
-    RequestFailure* failure = nullptr;       // out: why no whole response arrived; none when one did
+    // The ceiling of the whole exchange (connect, transfer, redirects);
+    // when it is reached the request ends as a broken exchange with the
+    // body read so far. Zero or less sends nothing.
+    std::chrono::milliseconds time_limit = kWorkerTimeLimit;
+    // out: why no whole response arrived (a time limit reached counts as
+    // timed out); none when one did.
+    RequestFailure* failure = nullptr;
 };
 
 // One blocking HTTP/1.1 exchange with a fresh handle: completes the header
-// block with its default lines, sends the request, follows redirects unless
-// told not to, captures the cookies that the response sets and, in jar mode,
-// sends the jar's cookies and merges the new ones into it. Gives the body;
-// empty when the request failed or the body was empty. Never throws.
+// block with its default lines, sends the request with the URL's path and
+// query as they are, follows redirects unless told not to, captures the
+// cookies that the response sets and, in jar mode, sends the jar's cookies
+// and merges the new ones into it. Gives the body; empty when the request
+// failed or the body was empty. Never throws.
 ByteBuffer http_request(const GbkText& url, const HttpRequestOptions& options = {});
+
+// The program is closing: every request in flight ends at once, and every
+// later one at its start, whatever its server does, as a broken exchange
+// that gives an empty body (in jar mode the merge still runs, with no fresh
+// cookie). For the window's close, after the runs were asked to stop; a
+// user's stop of one run leaves its request alone. Safe from any thread.
+void abandon_requests();
+// Lets requests go out again after abandon_requests(): a new window in the
+// same process (tests make many, one after another) calls it first.
+void allow_requests();
 
 // The host of a URL in lower case, with its ":" port when `keep_port`.
 GbkText url_host(const GbkText& url, bool keep_port = false);

@@ -1,5 +1,6 @@
 #include "http/request_headers.h"
 
+#include "http/header_lines.h"
 #include "http/http_request.h"
 #include "text/extract.h"
 #include "text/text_ops.h"
@@ -71,8 +72,8 @@ std::vector<std::string> curl_header_lines(const GbkText& agent, const GbkText& 
         lines.push_back(std::move(line));
     };
     add("User-Agent: " + agent.bytes());
-    for (const GbkText& piece : split_text(block, kLineBreak)) {
-        if (!is_agent_line(piece)) add(piece.bytes());
+    for (const std::string_view piece : header_lines(block.view())) {
+        if (!is_agent_line(GbkText(piece))) add(std::string(piece));
     }
     return lines;
 }

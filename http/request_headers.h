@@ -17,9 +17,10 @@ GbkText request_agent(const GbkText& headers);
 GbkText complete_header_block(const GbkText& headers, const GbkText& url);
 
 // The lines of libcurl's header list: the agent's User-Agent line first,
-// then the block's lines in order without its own User-Agent lines, which
-// request_agent has read already. libcurl puts the list behind the request
-// line and Host (a Host line of the list takes the place of its own).
+// then the block's lines (split at CR LF as bytes) in order without its own
+// User-Agent lines, which request_agent has read already. libcurl puts the
+// list behind the request line and Host (a Host line of the list takes the
+// place of its own).
 std::vector<std::string> curl_header_lines(const GbkText& agent, const GbkText& block);
 
 }  // namespace trialdesk

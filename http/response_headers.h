@@ -11,8 +11,9 @@ namespace trialdesk {
 // Builds the raw header block of the final response from the lines that
 // libcurl's header callback hands over: the status line and header lines,
 // each ended by CR LF. Every status line starts the block afresh, so
-// redirects, "100 Continue" and a proxy's CONNECT answer leave nothing
-// behind. Whatever its size, the block is kept whole.
+// "100 Continue" and a proxy's CONNECT answer leave nothing behind; the
+// trailers of a chunked body, which come through the same callback after
+// the body, are left out. Whatever its size, the block is kept whole.
 class ResponseHeaderBlock {
 public:
     void add_line(std::string_view line);
@@ -30,7 +31,9 @@ private:
 GbkText normalize_set_cookie(const GbkText& block);
 
 // The name=value items of the block's Set-Cookie lines, joined by "; ", in
-// the order of the lines; their attributes are dropped.
+// the order of the lines; their attributes are dropped. The lines end at
+// each CR LF, found as bytes; an item holding a control byte (below 0x20,
+// or 0x7F) is dropped, so no response can put a line break into the jar.
 GbkText capture_cookies(const GbkText& block);
 
 }  // namespace trialdesk

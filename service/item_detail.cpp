@@ -60,9 +60,10 @@ GbkText host_of(const Endpoints& endpoints, ItemKind kind) {
     return endpoints.platinum_host;
 }
 
-// A plain GET: no header block, no cookies.
+// A plain GET: no header block, no cookies. It holds the window, so it may
+// take the UI thread's time at most.
 ByteBuffer fetch(const GbkText& url) {
-    return http_request(url);
+    return http_request(url, {.time_limit = kUiThreadTimeLimit});
 }
 
 }  // namespace

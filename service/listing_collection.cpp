@@ -1,6 +1,7 @@
 #include "service/listing_collection.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "http/http_request.h"
@@ -80,12 +81,13 @@ bool collect_page(RunContext& run, const Endpoints& endpoints, const ListingQuer
            }).has_value();
 }
 
-bool page_limit_reached(RunContext& run, std::int32_t page) {
-    const auto reached = run.on_ui_thread([page](WindowOps& window) {
+// Whether the page limit ends the run after `page`; nothing when the
+// hand-off was dropped (the run was stopped, or the window is gone).
+std::optional<bool> page_limit_reached(RunContext& run, std::int32_t page) {
+    return run.on_ui_thread([page](WindowOps& window) {
         return window.is_checked(Control::选择框_采集页数) &&
                page >= text_to_int(window.text(Control::编辑框_页数));
     });
-    return reached.value_or(false);
 }
 
 }  // namespace
@@ -145,8 +147,9 @@ void collect_listings(RunContext& run, const Endpoints& endpoints, const Listing
         for (std::int32_t page = 1; page <= pages; ++page) {
             if (!collect_page(run, endpoints, query, page, true, first_failure)) return;
             if (run.stop_requested()) return;
-            if (page_limit_reached(run, page)) break;
-            if (run.stop_requested()) return;
+            const std::optional<bool> limit_reached = page_limit_reached(run, page);
+            if (!limit_reached || run.stop_requested()) return;
+            if (*limit_reached) break;
         }
     } else {
         if (!collect_page(run, endpoints, query, 1, false, first_failure)) return;

@@ -40,6 +40,7 @@ GbkText login(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& j
                                                .post_text = login_form(endpoints, name, password),
                                                .cookies = &jar,
                                                .headers = login_headers(endpoints),
+                                               .time_limit = kUiThreadTimeLimit,
                                                .failure = failure});
     const GbkText answer = bytes_to_text(body);
     if (find_text(answer, success_marker()) > 0) {

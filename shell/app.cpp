@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QUrl>
 
+#include "http/http_request.h"
 #include "service/item_detail.h"
 #include "service/login.h"
 #include "shell/main_window.h"
@@ -37,6 +38,9 @@ void open_in_browser(const GbkText& url) {
 }  // namespace
 
 App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
+    // A window closed before this one (tests make many in one process)
+    // abandoned every request; this one's go out again.
+    allow_requests();
     use_form_font();
     window_ = std::make_unique<MainWindow>(endpoints_.publisher_home_url);
     MainWindow& window = *window_;
@@ -59,15 +63,18 @@ App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
 }
 
 App::~App() {
-    queue_.close();
+    // Also when the window was never closed: the runs are asked to stop
+    // before the queue drops their hand-offs, so a dropped hand-off always
+    // belongs to a stopped run, and no request holds the exit up.
+    stop_everything();
     window_.reset();
-    // The runs' destructors follow: they stop the current runs and wait.
+    // The runs' destructors follow and wait for every run to end.
 }
 
 void App::schedule_drain() {
     // Called on the posting worker's thread: only a queued call crosses to
     // the UI thread, which runs it between its own events.
-    QMetaObject::invokeMethod(&drain_context_, [this] { drain(); }, Qt::QueuedConnection);
+    drain_target_.schedule();
 }
 
 void App::drain() {
@@ -79,10 +86,18 @@ void App::drain() {
 void App::shut_down() {
     if (shut_down_) return;
     shut_down_ = true;
+    stop_everything();
+    open_in_browser(endpoints_.publisher_home_url);
+}
+
+void App::stop_everything() {
     apply_runs_.request_stop();
     collect_runs_.request_stop();
+    // A run inside a request would otherwise hold the exit up until the
+    // request ends, however slow its server; a user's stop click, by
+    // contrast, lets the request run to its end.
+    abandon_requests();
     queue_.close();
-    open_in_browser(endpoints_.publisher_home_url);
 }
 
 }  // namespace trialdesk

@@ -9,6 +9,7 @@
 #include "service/endpoints.h"
 #include "service/ui_queue.h"
 #include "service/worker_runs.h"
+#include "shell/drain_target.h"
 
 namespace trialdesk {
 
@@ -19,9 +20,11 @@ class MainWindow;
 // the UI thread, starts and stops the collect and apply runs, and shuts
 // down when the window closes.
 //
-// Destroying the App is the exit clean-up: the window goes first, then the
-// runs, whose destructors wait for every run to end. By then the queue is
-// closed, so no run can be waiting for the window.
+// Closing the window stops the runs, abandons every request in flight and
+// closes the hand-off queue, so that each run ends at once whatever its
+// server does. Destroying the App is the exit clean-up: the same stops
+// (for a window that was never closed), then the window goes, then the
+// runs, whose destructors wait for every run to end.
 class App {
 public:
     explicit App(Endpoints endpoints);
@@ -42,6 +45,7 @@ private:
     void schedule_drain();
     void drain();
     void shut_down();
+    void stop_everything();
 
     Endpoints endpoints_;
     // The signed-in session: every sign-in and apply request sends and
@@ -54,7 +58,7 @@ private:
     // Receives the queued drains. It outlives the runs, so a worker that
     // wakes the UI thread while the window is being torn down still posts
     // to a live object; the drain then finds the queue closed.
-    QObject drain_context_;
+    DrainTarget drain_target_{[this] { drain(); }};
     WorkerRuns collect_runs_{queue_};
     WorkerRuns apply_runs_{queue_};
     std::unique_ptr<MainWindow> window_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 namespace trialdesk {
 
@@ -26,9 +27,22 @@ Converter open_converter(const char* name) {
     return converter;
 }
 
-// Runs ucnv_convertEx over the whole input. ICU's default callbacks
-// substitute: to Unicode, an illegal sequence becomes U+FFFD; from Unicode,
-// an unmappable character becomes the target's substitution bytes.
+// One "?" for each code point that GBK cannot represent. ICU's own
+// UCNV_FROM_U_CALLBACK_SUBSTITUTE writes nothing for an unmappable code
+// point that Unicode calls default-ignorable (U+200B, U+FEFF, U+00AD, the
+// variation selectors and the like), so a character would vanish from the
+// page text instead of showing as "?".
+void substitute_question_mark(const void* /*context*/, UConverterFromUnicodeArgs* args,
+                              const UChar* /*code_units*/, int32_t /*length*/, UChar32 /*code_point*/,
+                              UConverterCallbackReason reason, UErrorCode* status) {
+    if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR) return;
+    *status = U_ZERO_ERROR;
+    ucnv_cbFromUWriteBytes(args, "?", 1, 0, status);
+}
+
+// Runs ucnv_convertEx over the whole input. To Unicode, ICU's default
+// callback substitutes: an illegal sequence becomes U+FFFD, which GBK
+// cannot represent either.
 std::string convert(UConverter* to, UConverter* from, std::string_view input,
                     std::size_t expected_size) {
     std::string output(expected_size + 16, '\0');
@@ -63,7 +77,8 @@ GbkText utf8_to_gbk(std::string_view utf8) {
     Converter to = open_converter(kGbkName);
     if (!from || !to) return {};
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setSubstChars(to.get(), "?", 1, &status);
+    ucnv_setFromUCallBack(to.get(), substitute_question_mark, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return {};
     // A GBK character never takes more bytes than its UTF-8 form, and every
     // substitution is one "?" for at least one input byte.
     return GbkText(convert(to.get(), from.get(), utf8, utf8.size()));

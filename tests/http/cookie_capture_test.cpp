@@ -26,6 +26,12 @@ TEST(CookieCapture, Cases) {
         {"no colon right behind the name, with attributes", "Set-Cookie : a=1; path=/", ""},
         {"no colon right behind the name, without", "SET-COOKIE a=1", "Set-Cookie a=1"},
         {"deletion passes through to the merge", "Set-Cookie: a=deleted; expires=Thu, 01-Jan-1970", "a=deleted"},
+        {"lines end at CR LF only, whatever bytes come before",
+         "Set-Cookie: n=\xE4\xB8\xAD\r\nX-Evil: injected\r\nSet-Cookie: m=\xB0\r\nSet-Cookie: k=1", "n=\xE4\xB8\xAD; m=\xB0; k=1"},
+        {"a bare CR in a value drops the item", "Set-Cookie: a=1\rX-Evil: x\r\nSet-Cookie: b=2", "b=2"},
+        {"a bare CR before the attributes too", "Set-Cookie: a=1\rX-Evil: x; path=/", ""},
+        {"any other control byte, or DEL, drops the item",
+         "Set-Cookie: t=a\tb\r\nSet-Cookie: z=\x01\r\nSet-Cookie: d=\x7F; path=/\r\nSet-Cookie: ok=1", "ok=1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intent);

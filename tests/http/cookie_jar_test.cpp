@@ -118,6 +118,33 @@ TEST_F(JarMode, FailedExchangesStillMergeAndLeaveTheGuardFree) {
     EXPECT_EQ(cookie_line_of(closes_mid_body.requests().at(0)), "Cookie: a=1; b=2");
 }
 
+TEST_F(JarMode, NoAnswerCanAddALineToALaterRequest) {
+    const struct {
+        const char* intent;
+        std::string set_cookie_lines;
+        const char* jar;
+    } cases[] = {
+        {"a value ending in a three-byte UTF-8 character", "Set-Cookie: n=\xE4\xB8\xAD\r\nX-Evil: injected\r\n",
+         "n=\xE4\xB8\xAD"},
+        {"a bare CR inside a value", "Set-Cookie: a=1\rX-Evil: injected\r\n", ""},
+        {"a bare CR inside a value with attributes", "Set-Cookie: a=1\rX-Evil: injected; path=/\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        SessionCookieJar fresh_jar;
+        RawServer server{[&](std::size_t index, const std::string&) {
+            return RawReply{http_response("200 OK", index == 0 ? c.set_cookie_lines : "", "")};
+        }};
+        http_request(ascii(server.url("/first")), {.cookies = &fresh_jar});
+        EXPECT_EQ(fresh_jar.text(), ascii(c.jar));
+        http_request(ascii(server.url("/second")), {.cookies = &fresh_jar});
+        ASSERT_TRUE(server.wait_for_requests(2));
+        const std::string later = server.requests().at(1);
+        EXPECT_EQ(later.find("X-Evil"), std::string::npos) << later;
+        EXPECT_EQ(cookie_line_of(later), *c.jar ? "Cookie: " + std::string(c.jar) : "");
+    }
+}
+
 TEST_F(JarMode, CookieLineStaysWithTheFirstHostAndPortOnRedirect) {
     // libcurl hands a Cookie line of its own header list to the place the
     // request was made for only, never to another host or port it is sent on to.

@@ -66,6 +66,158 @@ TEST(RequestWireCases, HeaderBlockCompletion) {
     }
 }
 
+TEST(RequestWireCases, NoLineOfLibcurlsOwnBesideTheBlock) {
+    // Each block holds a default's name only inside another line, so the
+    // routine adds no line of that name; neither may libcurl.
+    const struct {
+        const char* intent;
+        const char* block;
+        HttpMethod method;
+        std::vector<std::string> lines;  // what follows Host and User-Agent
+    } cases[] = {
+        {"a name that ends in Accept", "X-Accept: a", HttpMethod::get,
+         {"X-Accept: a", "Referer: %URL%", "Accept-Language: zh-cn", "Content-Type: application/x-www-form-urlencoded"}},
+        {"a name that ends in Content-Type, on a POST", "X-Content-Type: a", HttpMethod::post,
+         {"X-Content-Type: a", "Accept: */*", "Referer: %URL%", "Accept-Language: zh-cn", "Content-Length: 3"}},
+        {"both names inside values", "X-Note: Accept: and Content-Type:", HttpMethod::post,
+         {"X-Note: Accept: and Content-Type:", "Referer: %URL%", "Accept-Language: zh-cn", "Content-Length: 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        RawServer fresh{RawReply{http_response("200 OK", "", "")}};
+        const std::string target = fresh.url("/n");
+        http_request(ascii(target), {.method = c.method, .post_text = ascii("a=1"), .headers = ascii(c.block)});
+        ASSERT_TRUE(fresh.wait_for_requests(1));
+        std::vector<std::string> expected = {"Host: 127.0.0.1:" + std::to_string(fresh.port()), agent_line()};
+        for (std::string line : c.lines) {
+            if (const auto at = line.find("%URL%"); at != std::string::npos) line.replace(at, 5, target);
+            expected.push_back(line);
+        }
+        const std::string verb = c.method == HttpMethod::post ? "POST" : "GET";
+        EXPECT_EQ(fresh.requests().at(0),
+                  request_bytes(verb + " /n HTTP/1.1", expected, c.method == HttpMethod::post ? "a=1" : ""));
+    }
+}
+
+TEST(RequestWireCases, RequestLineCarriesThePathAsGiven) {
+    const struct {
+        const char* intent;
+        std::string path;    // behind host and port
+        std::string target;  // in the request line
+    } cases[] = {
+        {"dot segments stay", "/list/./a/../b.html", "/list/./a/../b.html"},
+        {"GBK bytes stay raw in path and query", "/\xC9\xCC/\xC6\xB7.html?k=\xC9\xCC", "/\xC9\xCC/\xC6\xB7.html?k=\xC9\xCC"},
+        {"escapes stay as written", "/a%2fb%41?x=%7E", "/a%2fb%41?x=%7E"},
+        {"empty segments stay", "//a//b", "//a//b"},
+        {"the fragment stays off the wire", "/a?b=1#top", "/a?b=1"},
+        {"a fragment right behind the path", "/a#x?y", "/a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        RawServer fresh{RawReply{http_response("200 OK", "", "")}};
+        http_request(ascii(fresh.url(c.path)));
+        ASSERT_TRUE(fresh.wait_for_requests(1));
+        EXPECT_TRUE(fresh.requests().at(0).starts_with("GET " + c.target + " HTTP/1.1\r\n")) << fresh.requests().at(0);
+    }
+}
+
+TEST(RequestWireRedirect, FollowedRequestGoesWhereTheAnswerPoints) {
+    // The first request line is the caller's path; the next one is the
+    // redirect's, not the first path again.
+    RawServer server{[](std::size_t index, const std::string&) {
+        if (index == 0) return RawReply{http_response("302 Found", "Location: /next?p=1\r\n", "")};
+        return RawReply{http_response("200 OK", "", "there")};
+    }};
+    const ByteBuffer body = http_request(ascii(server.url("/a/./b/\xC9\xCC.html")));
+    EXPECT_EQ(std::string(body.begin(), body.end()), "there");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[0].starts_with("GET /a/./b/\xC9\xCC.html HTTP/1.1\r\n")) << requests[0];
+    EXPECT_TRUE(requests[1].starts_with("GET /next?p=1 HTTP/1.1\r\n")) << requests[1];
+}
+
+TEST(RequestWireRedirect, MethodAndBodyAsBrowsersFollow) {
+    // 301, 302 and 303 turn a POST into a GET without a body; 307 and 308
+    // repeat it whole. HEAD stays HEAD.
+    const struct {
+        const char* intent;
+        const char* status;
+        HttpMethod method;
+        std::string followed;  // the second request's line and what follows Host
+    } cases[] = {
+        {"302 after POST", "302 Found", HttpMethod::post, "GET /to HTTP/1.1"},
+        {"301 after POST", "301 Moved Permanently", HttpMethod::post, "GET /to HTTP/1.1"},
+        {"303 after POST", "303 See Other", HttpMethod::post, "GET /to HTTP/1.1"},
+        {"307 after POST", "307 Temporary Redirect", HttpMethod::post, "POST /to HTTP/1.1"},
+        {"308 after POST", "308 Permanent Redirect", HttpMethod::post, "POST /to HTTP/1.1"},
+        {"303 after HEAD", "303 See Other", HttpMethod::head, "HEAD /to HTTP/1.1"},
+        {"302 after GET", "302 Found", HttpMethod::get, "GET /to HTTP/1.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        RawServer server{[&](std::size_t index, const std::string&) {
+            if (index == 0) return RawReply{http_response(c.status, "Location: /to\r\n", "")};
+            return RawReply{http_response("200 OK", "", "")};
+        }};
+        const std::string from = server.url("/from");
+        http_request(ascii(from), {.method = c.method, .post_text = ascii("a=1")});
+        ASSERT_TRUE(server.wait_for_requests(2));
+        std::vector<std::string> lines = std::vector<std::string>{"Host: 127.0.0.1:" + std::to_string(server.port()),
+                                                                  agent_line()} +
+                                         default_lines(from);
+        const bool body = c.followed.starts_with("POST");
+        if (body) lines.push_back("Content-Length: 3");
+        EXPECT_EQ(server.requests().at(1), request_bytes(c.followed, lines, body ? "a=1" : ""));
+    }
+}
+
+TEST(RequestWireRedirect, HostLineOfTheBlockStaysWithItsHost) {
+    RawServer target{RawReply{http_response("200 OK", "", "there")}};
+    const struct {
+        const char* intent;
+        std::string to_url;
+        bool host_line_follows;
+    } cases[] = {
+        {"another host name", target.url_on("b.localhost", "/t"), false},
+        {"the same host name", "/same", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const std::size_t target_seen = target.requests().size();
+        RawServer origin{[&](std::size_t, const std::string& request) {
+            if (request.starts_with("GET /same ")) return RawReply{http_response("200 OK", "", "there")};
+            return RawReply{http_response("302 Found", "Location: " + c.to_url + "\r\n", "")};
+        }};
+        EXPECT_EQ(http_request(ascii(origin.url_on("a.localhost", "/o")), {.headers = ascii("Host: own.example")}),
+                  (ByteBuffer{'t', 'h', 'e', 'r', 'e'}));
+        const std::string followed = c.host_line_follows ? origin.requests().at(1) : target.requests().at(target_seen);
+        const std::string own_host = c.host_line_follows ? "Host: own.example"
+                                                         : "Host: b.localhost:" + std::to_string(target.port());
+        EXPECT_TRUE(followed.starts_with("GET " + std::string(c.host_line_follows ? "/same" : "/t") +
+                                         " HTTP/1.1\r\n" + own_host + "\r\n"))
+            << followed;
+    }
+}
+
+TEST(RequestWireRedirect, OnlyToHttpAndHttps) {
+    for (const char* location : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/x"}) {
+        SCOPED_TRACE(location);
+        RawServer server{RawReply{http_response("302 Found", "Location: " + std::string(location) + "\r\n", "moved")}};
+        GbkText headers = ascii("unwritten");
+        EXPECT_TRUE(http_request(ascii(server.url()), {.response_headers = &headers}).empty());
+        EXPECT_EQ(headers, GbkText());
+    }
+}
+
+TEST(RequestWireRedirect, EndlessRedirectsEnd) {
+    RawServer server{RawReply{http_response("302 Found", "Location: /again\r\n", "loop")}};
+    GbkText headers;
+    const ByteBuffer body = http_request(ascii(server.url()), {.response_headers = &headers});
+    EXPECT_TRUE(body.empty());
+    EXPECT_EQ(headers, GbkText());
+    EXPECT_EQ(server.requests().size(), 31u);  // the first request and 30 redirects
+}
+
 TEST_F(RequestWire, BlockNamingEveryDefaultGoesOutUnchanged) {
     const std::string wire = send({.headers = ascii("Referer: http://elsewhere/\r\nAccept: text/html\r\n"
                                                     "Content-Type: text/plain\r\nAccept-Language: en")});
@@ -175,6 +327,13 @@ TEST_F(RequestWire, ProxyServesAnHttpRequest) {
     EXPECT_EQ(wire, request_bytes("GET http://shop.invalid:8080/a?b=1 HTTP/1.1",
                                   std::vector<std::string>{"Host: shop.invalid:8080", agent_line()} +
                                       default_lines(target)));
+}
+
+TEST_F(RequestWire, ProxyGetsThePathAsGivenBehindTheHost) {
+    const std::string target = "http://Shop.invalid/a/./\xC9\xCC?b=\xC9\xCC#f";
+    const std::string wire = send_to(target, {.proxy = ascii("127.0.0.1:" + std::to_string(server.port()))});
+    EXPECT_TRUE(wire.starts_with("GET http://shop.invalid/a/./\xC9\xCC?b=\xC9\xCC HTTP/1.1\r\nHost: shop.invalid\r\n"))
+        << wire;
 }
 
 TEST(RequestWireProxy, HttpsGoesThroughTheProxyAsATunnel) {

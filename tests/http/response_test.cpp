@@ -188,6 +188,15 @@ TEST(BadResponse, OddHeaderLines) {
     }
 }
 
+TEST(BadResponse, ChunkedTrailersAreNoPartOfTheHeaderBlock) {
+    RawServer server{RawReply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nSet-Cookie: h=1\r\n\r\n"
+                              "2\r\nok\r\n0\r\nSet-Cookie: t=1\r\nX-Sum: 9\r\n\r\n"}};
+    const Outcome out = fetch(server.url());
+    EXPECT_EQ(out.body, "ok");
+    EXPECT_EQ(out.response_headers, ascii("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nSet-Cookie: h=1\r\n"));
+    EXPECT_EQ(out.new_cookies, ascii("h=1"));
+}
+
 TEST(BadResponse, ShortStallDoesNotEndTheExchange) {
     const std::string response = http_response("200 OK", "", "first half, second half");
     RawServer server{RawReply{.bytes = response, .stall_at = response.size() - 11}};

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 #include "demo/demo_service.h"
 #include "demo/listing_page.h"
 #include "fake_window.h"
+#include "support/raw_server.h"
 #include "support/request_gate.h"
 #include "service/listing_collection.h"
 #include "service/worker_runs.h"
@@ -15,6 +18,9 @@
 namespace trialdesk {
 namespace {
 
+using test_support::http_response;
+using test_support::RawReply;
+using test_support::RawServer;
 using testing::FakeWindow;
 using testing::UiThread;
 
@@ -204,6 +210,91 @@ TEST_F(CollectionTest, StopThenStartWaitsForTheOldRunToEnd) {
     EXPECT_EQ(rows[20][kColumnTitle], rows[0][kColumnTitle]);
 }
 
+TEST_F(CollectionTest, StopDuringTheProbeSendsNothingMore) {
+    gate_.hold(".html");
+    WorkerRuns runs(queue_);
+    runs.start(collect_body(endpoints_));
+    gate_.wait_until_held(".html");
+    runs.request_stop();
+    gate_.release(".html");
+    runs.join();
+    EXPECT_EQ(demo_.requests(), std::vector<std::string>{list_request(1, kDefaultQuery)});
+    EXPECT_EQ(window_.row_count(), 0);
+}
+
+TEST_F(CollectionTest, TitleColumnNarrowsWithThe23rdRow) {
+    // Page 1 of the listing only, behind rows already there.
+    window_.set_checked(Control::选择框_采集页数, true);
+    window_.set_text(Control::编辑框_页数, ascii("1"));
+    const struct {
+        int rows_before;
+        int width;
+    } cases[] = {{2, 206}, {3, 189}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows_before + 20);
+        window_.delete_all_rows();
+        window_.set_column_width(kColumnTitle, 206);
+        for (int i = 0; i < c.rows_before; ++i) window_.append_row({ascii("old")});
+        collect();
+        EXPECT_EQ(window_.row_count(), c.rows_before + 20);
+        EXPECT_EQ(window_.column_width(kColumnTitle), c.width);
+    }
+}
+
+TEST_F(CollectionTest, SettingsChangedDuringARunApplyFromThePageAfter) {
+    const auto all = expected_rows(kDefaultKey, 5);
+    const GbkText copies_limit = all[23][kColumnCopies];
+    gate_.hold("/list-2.html");
+    WorkerRuns runs(queue_);
+    runs.start(collect_body(endpoints_));
+    gate_.wait_until_held("/list-2.html");  // page 1's rows are in, its page limit read
+    window_.set_checked(Control::选择框_份数过滤, true);
+    window_.set_text(Control::编辑框_份数, copies_limit);
+    window_.set_checked(Control::选择框_采集页数, true);
+    window_.set_text(Control::编辑框_页数, ascii("2"));
+    gate_.release("/list-2.html");
+    runs.join();
+
+    std::vector<GbkText> expected_titles;
+    for (std::size_t i = 0; i < 40; ++i) {
+        if (i >= 20 && !(text_to_int(all[i][kColumnCopies]) > text_to_int(copies_limit))) continue;
+        expected_titles.push_back(all[i][kColumnTitle]);
+    }
+    std::vector<GbkText> titles;
+    for (const auto& row : window_.rows()) titles.push_back(row[kColumnTitle]);
+    EXPECT_EQ(titles, expected_titles);
+    EXPECT_LT(titles.size(), 40u);
+    EXPECT_EQ(demo_.requests().size(), 3u);  // the probe, pages 1 and 2
+    EXPECT_EQ(window_.text(Control::按钮_采集), gbk(u8"开始采集"));
+}
+
+// A window that goes away while it takes the first rows: its queue closes
+// from then on, as when the program's window is destroyed.
+class ClosingWindow final : public FakeWindow {
+public:
+    explicit ClosingWindow(UiQueue& queue) : queue_(queue) {}
+    void append_row(const TextList& cells) override {
+        FakeWindow::append_row(cells);
+        queue_.close();
+    }
+
+private:
+    UiQueue& queue_;
+};
+
+TEST_F(CollectionTest, HandOffDroppedByAClosedQueueEndsTheRun) {
+    UiQueue queue;
+    ClosingWindow window(queue);
+    UiThread ui(queue, window);
+    WorkerRuns runs(queue);
+    runs.start(collect_body(endpoints_));
+    runs.join();
+    // The page limit after page 1 was never read: no page 2 request.
+    EXPECT_EQ(demo_.requests(),
+              (std::vector<std::string>{list_request(1, kDefaultQuery), list_request(1, kDefaultQuery)}));
+    EXPECT_EQ(window.row_count(), 20);
+}
+
 TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndEndsNormally) {
     Endpoints nowhere = endpoints_;
     demo::DemoService closed;  // bound and stopped: nothing listens on its port any more
@@ -218,6 +309,64 @@ TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndEndsNormally) {
     EXPECT_EQ(window_.row_count(), 0);
     EXPECT_EQ(window_.text(Control::按钮_采集), gbk(u8"开始采集"));
     EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
+}
+
+// Collection against a server that answers each listing request as the
+// test decides.
+class RawListTest : public ::testing::Test {
+protected:
+    using Pages = std::function<RawReply(const std::string& request)>;
+
+    void collect_from(const Pages& pages) {
+        RawServer server{[&](std::size_t, const std::string& request) { return pages(request); }};
+        port_ = server.port();
+        WorkerRuns runs(queue_);
+        runs.start([endpoints = Endpoints::demo(server.port())](RunContext& run) { run_collection(run, endpoints); });
+        runs.join();
+        requests_ = server.requests();
+    }
+
+    std::string suffix() const { return ".trialdesk.localhost:" + std::to_string(port_); }
+
+    static RawReply page(const std::string& html) {
+        return RawReply{http_response("200 OK", "Content-Type: text/html; charset=utf-8\r\n", html)};
+    }
+
+    std::atomic<std::uint16_t> port_ = 0;  // read by the server's thread
+    std::vector<std::string> requests_;
+    FakeWindow window_;
+    UiQueue queue_;
+    UiThread ui_{queue_, window_};
+};
+
+TEST_F(RawListTest, FailedPageInTheMiddleGivesNoRowsAndTheRunGoesOn) {
+    const demo::CatalogueShape shape{.items_per_page = 3, .pages = 3};
+    collect_from([&](const std::string& request) {
+        if (request.starts_with("GET /list-2.html")) return RawReply{.drop = true};
+        const int number = request.starts_with("GET /list-3.html") ? 3 : 1;
+        return page(demo::listing_page_html(kDefaultKey, number, shape, suffix()));
+    });
+    ASSERT_EQ(requests_.size(), 4u);
+    EXPECT_TRUE(requests_[3].starts_with("GET /list-3.html?"));
+    std::vector<GbkText> titles;
+    for (const auto& row : window_.rows()) titles.push_back(row[kColumnTitle]);
+    std::vector<GbkText> expected;
+    for (int number : {1, 3}) {
+        for (const auto& trial : demo::page_trials(kDefaultKey, number, shape)) expected.push_back(utf8_to_gbk(trial.title));
+    }
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(window_.rows().back()[kColumnNumber], ascii("6"));
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
+}
+
+TEST_F(RawListTest, IgnorableCharactersWithoutAGbkFormShowAsQuestionMarks) {
+    collect_from([&](const std::string&) {
+        return page("<dd class=\"item\"><a href=\"http://vip" + suffix() +
+                    "/7.html\" title=\"\xEF\xBB\xBF\xE8\xAF\x95\xE2\x80\x8B\xE7\x94\xA8\xC2\xAD!\">x</a>"
+                    "<strong class=\"fc-red\">5</strong></dd>");
+    });
+    ASSERT_EQ(window_.row_count(), 1);
+    EXPECT_EQ(window_.cell_text(0, kColumnTitle), gbk(u8"?试?用?!"));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,38 @@ TEST_F(LoginTest, LaterSignInsMergeIntoTheJarAndFailuresLeaveTheButtons) {
     EXPECT_EQ(sign_in(ascii("demo"), ascii("nope")), gbk(u8"状态：密码错误"));
     EXPECT_TRUE(buttons_enabled());
     EXPECT_EQ(jar_.text(), ascii("sid=S1002; uid=2; acct2=1; acct1=1"));
+}
+
+TEST(LoginWhileSent, LabelShowsTheSignInUnderWay) {
+    // What the label says at the moment the service gets the request.
+    FakeWindow window;
+    std::mutex mutex;
+    std::vector<GbkText> labels;
+    demo::DemoService demo({.before_answer = [&](const std::string&, const std::string& target) {
+        if (!target.starts_with("/check/")) return;
+        std::lock_guard lock(mutex);
+        labels.push_back(window.text(Control::标签_登陆状态));
+    }});
+    ASSERT_TRUE(demo.start(0));
+    SessionCookieJar jar;
+    window.set_text(Control::编辑框_用户名, ascii("demo"));
+    window.set_text(Control::编辑框_密码, ascii("demo123"));
+    on_login_clicked(window, Endpoints::demo(demo.port()), jar);
+    EXPECT_EQ(window.text(Control::标签_登陆状态), gbk(u8"状态：登陆成功"));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(labels, std::vector<GbkText>{gbk(u8"状态：正在登陆")});
+}
+
+TEST(LoginWhileSent, ServerThatNeverFinishesIsGivenUpOnWithinTheWindowsLimit) {
+    // The answer would be a success after a minute, a byte every 30 ms;
+    // the window is not held that long.
+    using namespace std::chrono_literals;
+    RawServer server(RawReply{.bytes = http_response("200 OK", "", std::string(2000, ' ') + "{\"success\":true}"),
+                              .trickle = 30ms});
+    FakeWindow window;
+    SessionCookieJar jar;
+    EXPECT_EQ(login(window, Endpoints::demo(server.port()), jar, ascii("a"), ascii("b")), gbk(u8"登陆失败"));
+    EXPECT_TRUE(server.wait_for_hang_up());
 }
 
 TEST(LoginWire, FormUrlAndHeaderBlockAsTheyArrive) {

@@ -1,4 +1,7 @@
+#include <pthread.h>
+
 #include <atomic>
+#include <chrono>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -124,12 +127,18 @@ TEST(WorkerRuns, NewRunStartsItsBodyOnlyAfterThePreviousRunEnded) {
 
 TEST(WorkerRuns, RunStoppedBeforeItsTurnNeverRunsItsBody) {
     UiQueue queue;
+    std::promise<void> first_entered;
     std::promise<void> release_first;
     auto release = release_first.get_future().share();
     std::atomic<bool> second_ran = false;
     {
         WorkerRuns runs(queue);
-        runs.start([&](RunContext&) { release.wait(); });
+        runs.start([&](RunContext&) {
+            first_entered.set_value();
+            release.wait();
+        });
+        // The first run is inside its body, so the second waits its turn.
+        first_entered.get_future().wait();
         runs.request_stop();
         runs.start([&](RunContext&) { second_ran = true; });
         runs.request_stop();
@@ -137,6 +146,63 @@ TEST(WorkerRuns, RunStoppedBeforeItsTurnNeverRunsItsBody) {
         runs.join();
     }
     EXPECT_FALSE(second_ran);
+}
+
+// Makes every thread started while it lives fail to start: no stack of the
+// size it asks for can be had.
+class ThreadsCannotStart {
+public:
+    ThreadsCannotStart() {
+        pthread_getattr_default_np(&saved_);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 50);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~ThreadsCannotStart() {
+        pthread_setattr_default_np(&saved_);
+        pthread_attr_destroy(&saved_);
+    }
+    ThreadsCannotStart(const ThreadsCannotStart&) = delete;
+    ThreadsCannotStart& operator=(const ThreadsCannotStart&) = delete;
+
+private:
+    pthread_attr_t saved_;
+};
+
+TEST(WorkerRuns, StartThatCannotMakeAThreadNeitherWaitsNorLosesTheRunningOne) {
+    UiQueue queue;
+    std::promise<void> first_entered;
+    std::promise<void> release_first;
+    auto release = release_first.get_future().share();
+    std::atomic<bool> first_ended = false;
+    std::atomic<bool> second_ran = false;
+    WorkerRuns runs(queue);
+    runs.start([&](RunContext&) {
+        first_entered.set_value();
+        // A request in flight; the guard only keeps a faulty start from
+        // hanging the test for ever.
+        release.wait_for(std::chrono::seconds(30));
+        first_ended = true;
+    });
+    first_entered.get_future().wait();
+    runs.request_stop();
+    {
+        const ThreadsCannotStart no_threads;
+        runs.start([&](RunContext&) { second_ran = true; });
+    }
+    EXPECT_FALSE(first_ended) << "the start waited for the running run";
+    release_first.set_value();
+    runs.join();  // still reaches the first run
+    EXPECT_TRUE(first_ended);
+    EXPECT_FALSE(second_ran);
+
+    // The next start works as ever.
+    std::promise<void> third_ran;
+    runs.start([&](RunContext&) { third_ran.set_value(); });
+    runs.join();
+    EXPECT_EQ(third_ran.get_future().wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
 TEST(WorkerRuns, WaitEndsAtOnceWhenStopped) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include <QLabel>
 #include <QStatusBar>
@@ -6,6 +8,7 @@
 #include "shell/list_view.h"
 #include "shell/qt_text.h"
 #include "shell_fixture.h"
+#include "support/raw_server.h"
 #include "url_catcher.h"
 
 namespace trialdesk {
@@ -115,21 +118,64 @@ TEST_F(CollectTest, StopThenStartAtOnceWaitsForTheStoppedRun) {
     EXPECT_EQ(window().cell_text(20, kColumnTitle), window().cell_text(0, kColumnTitle));
 }
 
-TEST_F(CollectTest, ClosingWhileARunWaitsOnASlowPageOpensTheHomePageAndEndsAfterTheRequest) {
+TEST_F(CollectTest, ClosingWhileARunWaitsOnAStalledPageOpensTheHomePageAndEndsWithoutIt) {
     UrlCatcher browser;
     gate_.hold(list_target(2));
     click(Control::按钮_采集);
     ASSERT_TRUE(wait_until_held(list_target(2)));
 
+    const auto closed_at = std::chrono::steady_clock::now();
     window().close();
     EXPECT_EQ(browser.opened, QStringList{QString::fromStdString(publisher_home_url())});
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(caption(), kRunning);  // closing changes no control
 
-    gate_.release(list_target(2));
-    app_.reset();  // the exit clean-up: returns once the run has ended
+    // The exit clean-up returns once the run has ended, while the server
+    // still holds page 2: the request was given up, not waited for (the
+    // stall bound alone would end it after 30 s).
+    app_.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closed_at, std::chrono::seconds(10));
     EXPECT_EQ(requests_for(list_target(3)), 0u);
     EXPECT_EQ(browser.opened.size(), 1);
+}
+
+TEST_F(CollectTest, ClosingAbandonsARequestThatNeverEndsAndTheNextWindowCollectsAgain) {
+    using namespace std::chrono_literals;
+    // A list host whose first page takes a minute, a byte every 20 ms: never
+    // slow enough to count as stalled, and well within a worker's limit.
+    test_support::RawServer trickling{test_support::RawReply{
+        .bytes = test_support::http_response("200 OK", "", std::string(3000, ' ')), .trickle = 20ms}};
+    app_.emplace(Endpoints::demo(trickling.port()));
+    window().set_enabled(Control::按钮_采集, true);
+    UrlCatcher browser;
+    click(Control::按钮_采集);
+    ASSERT_TRUE(wait_until([&] { return !trickling.requests().empty(); }));
+
+    window().close();
+    app_.reset();  // returns once the run has ended, which the request no longer holds up
+    EXPECT_TRUE(trickling.wait_for_hang_up());
+    EXPECT_EQ(browser.opened.size(), 1);
+
+    // The closing was this window's: the next one's requests go out again.
+    app_.emplace(Endpoints::demo(demo_.port()));
+    window().set_enabled(Control::按钮_采集, true);
+    click(Control::按钮_采集);
+    ASSERT_TRUE(wait_for_idle_caption());
+    EXPECT_EQ(window().row_count(), kDefaultRows);
+}
+
+TEST_F(CollectTest, TeardownStopsARunBeforeItDropsItsHandOff) {
+    // A hand-off that the UI thread never gets to (no events run here) is
+    // waiting when the program ends: the run learns that it was stopped,
+    // never that its window operation was merely dropped.
+    std::promise<bool> stopped_at_the_drop;
+    app_->collect_runs().start([&](RunContext& run) {
+        const bool carried_out = run.on_ui_thread([](WindowOps&) {}).has_value();
+        stopped_at_the_drop.set_value(!carried_out && run.stop_requested());
+    });
+    ASSERT_TRUE(app_->queue().wait_for_work(std::chrono::seconds(10)));
+    app_.reset();
+    EXPECT_TRUE(stopped_at_the_drop.get_future().get());
 }
 
 TEST_F(CollectTest, ClosingWithNoRunOpensTheHomePageOnce) {

@@ -98,6 +98,11 @@ bool RawServer::wait_for_requests(std::size_t count) const {
     return changed_.wait_for(lock, kHangGuard, [&] { return requests_.size() >= count; });
 }
 
+bool RawServer::wait_for_hang_up() const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kHangGuard, [&] { return hung_up_; });
+}
+
 bool RawServer::wait_for_stall() const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, kHangGuard, [&] { return stalled_; });
@@ -141,7 +146,9 @@ void RawServer::handle_connection(int fd, std::size_t index) {
     const RawReply reply = handler_(index, request);
     if (reply.drop) return;
     const std::string_view bytes = reply.bytes;
-    if (reply.stall_at < bytes.size()) {
+    if (reply.trickle.count() > 0) {
+        if (!trickle(fd, bytes, reply.trickle)) return;
+    } else if (reply.stall_at < bytes.size()) {
         if (!send_all(fd, bytes.substr(0, reply.stall_at)) || !stall()) return;
         if (!send_all(fd, bytes.substr(reply.stall_at))) return;
     } else if (!send_all(fd, bytes)) {
@@ -179,6 +186,32 @@ bool RawServer::send_all(int fd, std::string_view bytes) {
         const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+// Sends one byte after every pause, watching the connection meanwhile: a
+// client that closes it is recorded as a hang-up.
+bool RawServer::trickle(int fd, std::string_view bytes, std::chrono::milliseconds pause) {
+    const auto hang_up = [this] {
+        {
+            std::lock_guard lock(mutex_);
+            hung_up_ = true;
+        }
+        changed_.notify_all();
+        return false;
+    };
+    char chunk[4096];
+    while (!bytes.empty()) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+        const int ready = poll(fds, 2, static_cast<int>(pause.count()));
+        if (ready < 0 || fds[1].revents != 0) return false;
+        if (ready > 0) {
+            if (recv(fd, chunk, sizeof chunk, 0) <= 0) return hang_up();
+            continue;
+        }
+        if (send(fd, bytes.data(), 1, MSG_NOSIGNAL) != 1) return hang_up();
+        bytes.remove_prefix(1);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,9 @@ struct RawReply {
     std::string bytes;                // sent exactly as they stand, then the server closes
     bool drop = false;                // close at once, sending nothing
     std::size_t stall_at = kNoStall;  // send this many bytes, wait for release(), send the rest
+    // When set, the bytes go out one at a time, this long apart, as from a
+    // server that never stalls long enough to look dead.
+    std::chrono::milliseconds trickle{0};
 };
 
 // A canned HTTP/1.1 answer: the status line, the header lines (each given
@@ -57,12 +61,16 @@ public:
     // Waits until a reply has stalled at its stall_at; release() lets it go on.
     bool wait_for_stall() const;
     void release();
+    // Waits until a client has closed its connection while a trickled reply
+    // was still going out.
+    bool wait_for_hang_up() const;
 
 private:
     void serve();
     void handle_connection(int fd, std::size_t index);
     bool read_request(int fd, std::string& request);
     bool send_all(int fd, std::string_view bytes);
+    bool trickle(int fd, std::string_view bytes, std::chrono::milliseconds pause);
     bool stall();
     void close_gracefully(int fd);
     bool stopping() const;
@@ -77,6 +85,7 @@ private:
     std::vector<std::string> requests_;
     bool stalled_ = false;
     bool released_ = false;
+    bool hung_up_ = false;
     bool stopping_ = false;
 
     std::thread thread_;

@@ -20,6 +20,13 @@ TEST(Utf8ToGbk, Conversions) {
         {"truncated sequence, then ASCII survives", "\xE4\xB8" "AB", "?AB"},
         {"truncated at the very end", "x\xE4\xB8", "x?"},
         {"stops at a zero byte", std::string("a\0b", 3), "a"},
+        // Characters that Unicode marks as ignorable still have no GBK form.
+        {"zero width space", "a\xE2\x80\x8B" "b", "a?b"},
+        {"byte order mark", "\xEF\xBB\xBF" "a", "?a"},
+        {"soft hyphen", "a\xC2\xAD" "b", "a?b"},
+        {"variation selector after a character", "\xE5\x85\xB1\xEF\xB8\x8F", "\xB9\xB2?"},
+        {"zero width joiner between two emoji", "\xF0\x9F\x98\x80\xE2\x80\x8D\xF0\x9F\x98\x80", "???"},
+        {"word joiner", "a\xE2\x81\xA0", "a?"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {

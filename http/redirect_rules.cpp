@@ -1,0 +1,59 @@
+#include "http/redirect_rules.h"
+
+#include <algorithm>
+
+#include "http/curl_handle.h"
+#include "http/header_lines.h"
+
+namespace trialdesk {
+
+namespace {
+
+std::string url_part(CURLU* url, CURLUPart part, unsigned int flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
+    const CurlText owned(text);
+    return std::string(owned.get());
+}
+
+bool same_host(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+}  // namespace
+
+Place place_of(const std::string& url) {
+    const CurlUrl parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    return Place{url_part(parsed.get(), CURLUPART_SCHEME), url_part(parsed.get(), CURLUPART_HOST),
+                 url_part(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+}
+
+Verb verb_after_redirect(Verb verb, long status) {
+    switch (status) {
+        case 301:
+        case 302: return verb == Verb::post ? Verb::get : verb;
+        case 303: return verb == Verb::head ? Verb::head : Verb::get;
+        default: return verb;
+    }
+}
+
+std::vector<std::string> lines_for_place(const std::vector<std::string>& lines, const Place& first,
+                                         const Place& to) {
+    const bool host_kept = same_host(first.host, to.host);
+    const bool credentials_kept = host_kept && first.port == to.port && same_host(first.scheme, to.scheme);
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (!host_kept && is_header_named(line, "Host")) continue;
+        if (!credentials_kept && (is_header_named(line, "Cookie") || is_header_named(line, "Authorization"))) {
+            continue;
+        }
+        kept.push_back(line);
+    }
+    return kept;
+}
+
+}  // namespace trialdesk

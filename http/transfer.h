@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+
+#include <curl/curl.h>
+
+namespace trialdesk {
+
+enum class TransferEnd {
+    answered,   // a whole response arrived, whatever its status code
+    broken,     // resolve, connect or TLS failed, the connection broke or stalled, or time ran out
+    abandoned,  // the program is closing (abandon_requests)
+};
+
+// Runs the transfer that `easy` is set up for until it ends, the deadline
+// passes or requests are abandoned, whichever comes first. The easy handle
+// is driven through a multi handle of its own, so that the wait for the
+// network can be woken at once by abandon_requests(). A transfer that
+// starts after the abandonment, or after its deadline, sends nothing.
+TransferEnd run_transfer(CURL* easy, std::chrono::steady_clock::time_point deadline);
+
+}  // namespace trialdesk
