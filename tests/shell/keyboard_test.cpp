@@ -147,6 +147,33 @@ TEST_F(KeyboardTest, SpaceTicksAndUnticksTheSelectedRowAndTheArrowsRefreshNothin
     EXPECT_TRUE(demo_.requests().empty());  // no click: the panel was not refreshed
 }
 
+// Dark pixels along the top and bottom edges of a row, as drawn now.
+int framed_pixels(ListView* view, int row) {
+    const QModelIndex first = view->model()->index(row, 0);
+    const QRect rect(0, view->visualRect(first).top(), view->viewport()->width(), view->visualRect(first).height());
+    const QImage image = view->viewport()->grab(rect).toImage();
+    int dark = 0;
+    for (int y : {0, 1, image.height() - 2, image.height() - 1})
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 80;
+    return dark;
+}
+
+TEST_F(KeyboardTest, TheSelectedRowIsFramedWhileTheListHasTheFocus) {
+    add_rows(3);
+    window().list_view()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    const int row = window().current_row();
+    ASSERT_GE(row, 0);
+    press(Qt::Key_Right);  // the current cell in a column of its own; the frame runs round the row
+    EXPECT_GT(framed_pixels(window().list_view(), row), 2 * window().list_view()->viewport()->width() / 3);
+    EXPECT_EQ(framed_pixels(window().list_view(), row == 0 ? 1 : 0), 0);
+
+    press(Qt::Key_Tab);  // the focus leaves: the frame goes, the selection stays
+    EXPECT_EQ(window().current_row(), row);
+    EXPECT_EQ(framed_pixels(window().list_view(), row), 0);
+}
+
 TEST_F(KeyboardTest, ANumberWiderThanItsBoxShowsItsFirstDigitsOnceTheFocusLeaves) {
     auto* interval = widget<QLineEdit>(Control::编辑框_间隔);
     interval->setFocus(Qt::TabFocusReason);
