@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "http/request_failure.h"
+
 namespace trialdesk {
 
 // What libcurl's result codes mean for the request routine, in one place.
@@ -19,5 +21,9 @@ enum class ExchangeOutcome {
 // The result of curl_easy_perform. The handle is never told to fail on HTTP
 // errors (CURLOPT_FAILONERROR stays off), so a 404 or 500 is an answer.
 ExchangeOutcome exchange_outcome(CURLcode code);
+
+// Why curl_easy_perform failed, from its result and the system's error
+// number of the last connect (CURLINFO_OS_ERRNO); none for CURLE_OK.
+RequestFailure request_failure(CURLcode code, long os_errno);
 
 }  // namespace trialdesk

@@ -189,11 +189,11 @@ bool build_header_list(const std::vector<std::string>& lines, CurlHeaderList& li
 
 // Sends one request with these header lines and reads its response.
 TransferEnd send_hop(CURL* handle, const std::vector<std::string>& lines,
-                     std::chrono::steady_clock::time_point deadline) {
+                     std::chrono::steady_clock::time_point deadline, RequestFailure& failure) {
     CurlHeaderList list;
     if (!build_header_list(lines, list)) return TransferEnd::broken;
     if (!set(handle, CURLOPT_HTTPHEADER, list.get())) return TransferEnd::broken;
-    return run_transfer(handle, deadline);
+    return run_transfer(handle, deadline, failure);
 }
 
 // Where the response to the handle's request redirects to, as an absolute
@@ -220,6 +220,8 @@ std::string body_of(const HttpRequestOptions& options) {
 }
 
 ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
+    // Every way out before the exchange is a request that could not be made.
+    if (options.failure != nullptr) *options.failure = RequestFailure::other;
     const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
     Hop hop{request_url(url), request_line_target(url, !options.proxy.empty()), verb_of(options.method)};
     if (!curl_accepts_url(url.bytes()) || !curl_accepts_url(hop.url)) return {};
@@ -243,8 +245,10 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
     const Place first = place_of(hop.url);
 
     TransferEnd end = TransferEnd::broken;
+    RequestFailure failure = RequestFailure::other;
     for (int redirects = 0; handle; ++redirects) {
-        end = send_hop(handle.get(), lines_for_place(lines, first, place_of(hop.url)), deadline);
+        failure = RequestFailure::other;
+        end = send_hop(handle.get(), lines_for_place(lines, first, place_of(hop.url)), deadline, failure);
         const std::optional<std::string> next = options.no_redirect ? std::nullopt : redirect_of(handle.get());
         if (!next) break;  // the final response
         exchange.body.clear();  // a redirect's own body is no part of the answer
@@ -260,6 +264,12 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
 
     if (end == TransferEnd::abandoned) exchange.body.clear();
     const bool answered = end == TransferEnd::answered && exchange.headers.complete();
+    if (options.failure != nullptr) {
+        // A transfer that libcurl saw end well can still lack a whole header
+        // block, or be a redirect past the last one followed.
+        if (!answered && failure == RequestFailure::none) failure = RequestFailure::other;
+        *options.failure = answered ? RequestFailure::none : failure;
+    }
     const GbkText raw_headers = answered ? normalize_set_cookie(exchange.headers.text()) : GbkText();
     const GbkText fresh = capture_cookies(raw_headers);
     if (options.response_headers != nullptr) *options.response_headers = raw_headers;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "http/cookie_jar.h"
+#include "http/request_failure.h"
 #include "text/gbk_text.h"
 
 namespace trialdesk {
@@ -34,6 +35,9 @@ struct HttpRequestOptions {
     // when it is reached the request ends as a broken exchange with the
     // body read so far. Zero or less sends nothing.
     std::chrono::milliseconds time_limit = kWorkerTimeLimit;
+    // out: why no whole response arrived (a time limit reached counts as
+    // timed out); none when one did.
+    RequestFailure* failure = nullptr;
 };
 
 // One blocking HTTP/1.1 exchange with a fresh handle: completes the header

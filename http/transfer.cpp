@@ -63,10 +63,13 @@ private:
 };
 
 // The result of the transfer that ended on the multi handle.
-TransferEnd finished_transfer(CURLM* multi) {
+TransferEnd finished_transfer(CURLM* multi, RequestFailure& failure) {
     int left = 0;
     while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE) {
+            long os_errno = 0;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_OS_ERRNO, &os_errno);
+            failure = request_failure(message->data.result, os_errno);
             return exchange_outcome(message->data.result) == ExchangeOutcome::answered ? TransferEnd::answered
                                                                                        : TransferEnd::broken;
         }
@@ -84,7 +87,7 @@ void allow_requests() {
     abandonment().allow();
 }
 
-TransferEnd run_transfer(CURL* easy, std::chrono::steady_clock::time_point deadline) {
+TransferEnd run_transfer(CURL* easy, std::chrono::steady_clock::time_point deadline, RequestFailure& failure) {
     using std::chrono::milliseconds;
     const CurlMulti multi(curl_multi_init());
     if (!multi) return TransferEnd::broken;
@@ -94,10 +97,13 @@ TransferEnd run_transfer(CURL* easy, std::chrono::steady_clock::time_point deadl
     for (;;) {
         if (abandonment().abandoned()) return TransferEnd::abandoned;
         const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return TransferEnd::broken;
+        if (left.count() <= 0) {
+            failure = RequestFailure::timed_out;
+            return TransferEnd::broken;
+        }
         int running = 0;
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) return TransferEnd::broken;
-        if (running == 0) return finished_transfer(multi.get());
+        if (running == 0) return finished_transfer(multi.get(), failure);
         // Returns on network activity, on libcurl's own next timer, on a
         // wake-up, or when the time left is up, whichever comes first.
         const auto wait = std::min<milliseconds::rep>(left.count(), std::numeric_limits<int>::max());

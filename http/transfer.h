@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "http/request_failure.h"
+
 namespace trialdesk {
 
 enum class TransferEnd {
@@ -17,6 +19,7 @@ enum class TransferEnd {
 // is driven through a multi handle of its own, so that the wait for the
 // network can be woken at once by abandon_requests(). A transfer that
 // starts after the abandonment, or after its deadline, sends nothing.
-TransferEnd run_transfer(CURL* easy, std::chrono::steady_clock::time_point deadline);
+// `failure` tells why a transfer brought no answer: the deadline is a time-out.
+TransferEnd run_transfer(CURL* easy, std::chrono::steady_clock::time_point deadline, RequestFailure& failure);
 
 }  // namespace trialdesk

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "http/http_request.h"
+#include "service/network_failure.h"
 #include "text/code_page.h"
 #include "text/extract.h"
 #include "text/text_ops.h"
@@ -39,10 +40,15 @@ const Markers& markers() {
     return instance;
 }
 
-GbkText fetch_page(const Endpoints& endpoints, const ListingQuery& query, std::int32_t page) {
+// `first_failure` keeps why the first page that failed brought no answer.
+GbkText fetch_page(const Endpoints& endpoints, const ListingQuery& query, std::int32_t page,
+                   RequestFailure& first_failure) {
+    RequestFailure failure = RequestFailure::none;
     const ByteBuffer body = http_request(listing_url(endpoints, query, page),
                                          {.headers = ascii("Host: ") + endpoints.list_host,
-                                          .time_limit = endpoints.worker_time_limit});
+                                          .time_limit = endpoints.worker_time_limit,
+                                          .failure = &failure});
+    if (first_failure == RequestFailure::none) first_failure = failure;
     return utf8_to_gbk(bytes_to_text(body).view());
 }
 
@@ -67,8 +73,8 @@ void append_rows(WindowOps& window, const std::vector<ListingItem>& items, bool 
 
 // One page: fetch, cut, append. False when the run was stopped.
 bool collect_page(RunContext& run, const Endpoints& endpoints, const ListingQuery& query,
-                  std::int32_t page, bool width_rule) {
-    const GbkText page_text = fetch_page(endpoints, query, page);
+                  std::int32_t page, bool width_rule, RequestFailure& first_failure) {
+    const GbkText page_text = fetch_page(endpoints, query, page, first_failure);
     if (run.stop_requested()) return false;
     std::vector<ListingItem> items = listing_items(endpoints, page_text);
     if (items.empty()) return true;
@@ -134,26 +140,28 @@ void collect_listings(RunContext& run, const Endpoints& endpoints, const Listing
         }))
         return;
 
-    const GbkText probe = fetch_page(endpoints, query, 1);
+    RequestFailure first_failure = RequestFailure::none;
+    const GbkText probe = fetch_page(endpoints, query, 1, first_failure);
     if (run.stop_requested()) return;
     const std::int32_t pages = listing_page_count(probe);
 
     if (pages >= 1) {
         for (std::int32_t page = 1; page <= pages; ++page) {
-            if (!collect_page(run, endpoints, query, page, true)) return;
+            if (!collect_page(run, endpoints, query, page, true, first_failure)) return;
             if (run.stop_requested()) return;
             const std::optional<bool> limit_reached = page_limit_reached(run, page);
             if (!limit_reached || run.stop_requested()) return;
             if (*limit_reached) break;
         }
     } else {
-        if (!collect_page(run, endpoints, query, 1, false)) return;
+        if (!collect_page(run, endpoints, query, 1, false, first_failure)) return;
         if (run.stop_requested()) return;
     }
 
-    run.on_ui_thread([](WindowOps& window) {
+    run.on_ui_thread([note = network_failure_text(first_failure, endpoints.list_host)](WindowOps& window) {
         window.set_text(Control::按钮_采集, gbk(u8"开始采集"));
         window.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));
+        window.set_part_tool_tip(0, note);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "service/login.h"
 
 #include "http/http_request.h"
+#include "service/network_failure.h"
 #include "text/text_ops.h"
 #include "text/millis_stamp.h"
 #include "text/url_encode.h"
@@ -33,13 +34,14 @@ GbkText login_headers(const Endpoints& endpoints) {
 }
 
 GbkText login(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& jar, const GbkText& name,
-              const GbkText& password) {
+              const GbkText& password, RequestFailure* failure) {
     const GbkText url = ascii("http://") + endpoints.login_host + ascii("/check/?_") + millis_stamp();
     const ByteBuffer body = http_request(url, {.method = HttpMethod::post,
                                                .post_text = login_form(endpoints, name, password),
                                                .cookies = &jar,
                                                .headers = login_headers(endpoints),
-                                               .time_limit = endpoints.ui_time_limit});
+                                               .time_limit = endpoints.ui_time_limit,
+                                               .failure = failure});
     const GbkText answer = bytes_to_text(body);
     if (find_text(answer, success_marker()) > 0) {
         for (Control button : {Control::按钮_全选, Control::按钮_采集, Control::按钮_开始申请, Control::按钮_清空列表})
@@ -54,11 +56,13 @@ void on_login_clicked(WindowOps& window, const Endpoints& endpoints, SessionCook
     window.set_text(Control::标签_登陆状态, gbk(u8"状态：正在登陆"));
     const GbkText name = window.text(Control::编辑框_用户名);
     const GbkText password = window.text(Control::编辑框_密码);
-    const GbkText outcome = login(window, endpoints, jar, name, password);
+    RequestFailure failure = RequestFailure::none;
+    const GbkText outcome = login(window, endpoints, jar, name, password, &failure);
     GbkText caption = gbk(u8"状态：登陆失败");
     if (outcome == gbk(u8"登陆成功")) caption = gbk(u8"状态：登陆成功");
     if (outcome == gbk(u8"密码错误")) caption = gbk(u8"状态：密码错误");
     window.set_text(Control::标签_登陆状态, caption);
+    window.set_tool_tip(Control::标签_登陆状态, network_failure_text(failure, endpoints.login_host));
 }
 
 }  // namespace trialdesk

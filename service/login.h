@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/cookie_jar.h"
+#include "http/request_failure.h"
 #include "service/endpoints.h"
 #include "service/window_ops.h"
 
@@ -16,12 +17,14 @@ GbkText login_headers(const Endpoints& endpoints);
 
 // Signs in with one POST to the login endpoint, sending and updating the
 // session cookie jar. On success enables the four action buttons. Gives
-// "登陆成功", "密码错误" or "登陆失败". Runs on the UI thread.
+// "登陆成功", "密码错误" or "登陆失败". Runs on the UI thread. `failure`, when
+// given, tells why no answer came.
 GbkText login(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& jar, const GbkText& name,
-              const GbkText& password);
+              const GbkText& password, RequestFailure* failure = nullptr);
 
 // The click on 按钮_登陆: reads account and password, signs in, and shows
-// the outcome in 标签_登陆状态.
+// the outcome in 标签_登陆状态, with a tool tip that says why when the
+// network failed.
 void on_login_clicked(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& jar);
 
 }  // namespace trialdesk

@@ -40,6 +40,11 @@ public:
     virtual void set_picture(Control control, const ByteBuffer& picture) = 0;
     // 状态条1: the text of part 0, 1 or 2.
     virtual void set_part_text(int part, const GbkText& text) = 0;
+    // Why a label or a status part reads as it does, shown when the pointer
+    // rests on it; the empty text shows none. A new text of the label or the
+    // part takes away the tool tip that explained the old one.
+    virtual void set_tool_tip(Control control, const GbkText& text) = 0;
+    virtual void set_part_tool_tip(int part, const GbkText& text) = 0;
 
     // 超级列表框1. A row or column that does not exist reads as empty text
     // and as unchecked; writing to one does nothing.

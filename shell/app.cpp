@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 
 #include "http/http_request.h"
@@ -10,6 +11,7 @@
 #include "service/login.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
+#include "shell/remembered_choices.h"
 #include "shell/window_handlers.h"
 
 namespace trialdesk {
@@ -48,9 +50,12 @@ App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
     window.hooks.collect_clicked = [this] { collect_toggle(*window_, collect_runs_, endpoints_); };
     window.hooks.apply_clicked = [this] { apply_toggle(*window_, apply_runs_, endpoints_, jar_, totals_); };
     window.hooks.closing = [this] { shut_down(); };
+    window.hooks.open_in_browser = open_in_browser;
+    window.hooks.store_choices = [this] { remember_choices(*window_, *choices_store()); };
     queue_.set_wakeup([this] { schedule_drain(); });
 
     disable_controls_at_start(window);
+    restore_choices(window, *choices_store());
 
     if (const QScreen* screen = QApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());

@@ -11,6 +11,8 @@
 
 #include "shell/control_factory.h"
 #include "shell/form_layout.h"
+#include "shell/keyboard_use.h"
+#include "shell/list_context_menu.h"
 #include "shell/list_view.h"
 #include "shell/listing_model.h"
 #include "shell/picture_box.h"
@@ -55,6 +57,7 @@ MainWindow::MainWindow(const GbkText& publisher_home_url) : QWidget(nullptr, kWi
     // takes its password character from its style only at such a change.
     setStyleSheet(form_style_sheet());
     connect_handlers();
+    set_up_keyboard_use(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -91,6 +94,11 @@ void MainWindow::connect_handlers() {
     for (Control radio : kSortRadios) on_click(radio, [this, radio] { sort_interlock(*this, radio); });
 
     list_->on_left_click = [this] { hooks.list_clicked(); };
+    list_->on_context_menu = [this](int row, const QPoint& at) {
+        open_list_context_menu(list_, *model_, row, at,
+                               {.open_in_browser = [this](const GbkText& url) { hooks.open_in_browser(url); },
+                                .export_list = [this] { export_listing(this, *model_, export_dialogs); }});
+    };
     control(Control::标签_商品详情)->installEventFilter(this);
     control(Control::编辑框_页数)->installEventFilter(this);
     control(Control::编辑框_间隔)->installEventFilter(this);
@@ -111,6 +119,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    hooks.store_choices();
     hooks.closing();
     event->accept();
 }
@@ -125,10 +134,16 @@ GbkText MainWindow::text(Control which) const {
 void MainWindow::set_text(Control which, const GbkText& text) {
     QWidget* widget = control(which);
     const QString value = to_qstring(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(value);
-    else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(value);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(value);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(value);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(value);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(value);
+        label->setToolTip({});  // it explained the old text
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(value);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(value);
+    }
 }
 
 bool MainWindow::is_checked(Control which) const {
@@ -157,7 +172,18 @@ void MainWindow::set_picture(Control which, const ByteBuffer& picture) {
 
 void MainWindow::set_part_text(int part, const GbkText& text) {
     if (part < 0 || part >= static_cast<int>(status_parts_.size())) return;
-    status_parts_[static_cast<std::size_t>(part)]->setText(to_qstring(text));
+    QLabel* label = status_parts_[static_cast<std::size_t>(part)];
+    label->setText(to_qstring(text));
+    label->setToolTip({});  // it explained the old text
+}
+
+void MainWindow::set_tool_tip(Control which, const GbkText& text) {
+    control(which)->setToolTip(to_qstring(text));
+}
+
+void MainWindow::set_part_tool_tip(int part, const GbkText& text) {
+    if (part < 0 || part >= static_cast<int>(status_parts_.size())) return;
+    status_parts_[static_cast<std::size_t>(part)]->setToolTip(to_qstring(text));
 }
 
 int MainWindow::row_count() const {
@@ -185,8 +211,7 @@ void MainWindow::set_check_state(int row, int state) {
 }
 
 int MainWindow::current_row() const {
-    const QModelIndexList rows = list_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return list_->selected_row();
 }
 
 void MainWindow::delete_all_rows() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "service/window_ops.h"
+#include "shell/csv_export.h"
 
 namespace trialdesk {
 
@@ -34,8 +35,12 @@ public:
         std::function<void()> collect_clicked = [] {};    // 按钮_采集
         std::function<void()> apply_clicked = [] {};      // 按钮_开始申请
         std::function<void()> closing = [] {};            // the window is about to go
+        std::function<void(const GbkText& url)> open_in_browser = [](const GbkText&) {};  // the list's menu
+        std::function<void()> store_choices = [] {};      // the window is closing, before `closing`
     };
     Hooks hooks;
+    // The dialogs of the list's 导出列表…; tests put their own in.
+    ExportDialogs export_dialogs = standard_export_dialogs();
 
     QWidget* control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
     ListView* list_view() const { return list_; }
@@ -50,6 +55,8 @@ public:
     void set_visible(Control control, bool visible) override;
     void set_picture(Control control, const ByteBuffer& picture) override;
     void set_part_text(int part, const GbkText& text) override;
+    void set_tool_tip(Control control, const GbkText& text) override;
+    void set_part_tool_tip(int part, const GbkText& text) override;
     int row_count() const override;
     void append_row(const TextList& cells) override;
     GbkText cell_text(int row, int column) const override;

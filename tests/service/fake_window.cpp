@@ -46,6 +46,7 @@ GbkText FakeWindow::text(Control control) const {
 void FakeWindow::set_text(Control control, const GbkText& text) {
     std::lock_guard lock(mutex_);
     texts_[control] = text;
+    tool_tips_.erase(control);
     panel_operations_.push_back("text " + std::string(form_name(control)));
 }
 
@@ -80,7 +81,19 @@ void FakeWindow::set_picture(Control control, const ByteBuffer& picture) {
 
 void FakeWindow::set_part_text(int part, const GbkText& text) {
     std::lock_guard lock(mutex_);
-    if (valid(part, parts_.size())) parts_[static_cast<std::size_t>(part)] = text;
+    if (!valid(part, parts_.size())) return;
+    parts_[static_cast<std::size_t>(part)] = text;
+    part_tool_tips_[static_cast<std::size_t>(part)] = GbkText();
+}
+
+void FakeWindow::set_tool_tip(Control control, const GbkText& text) {
+    std::lock_guard lock(mutex_);
+    tool_tips_[control] = text;
+}
+
+void FakeWindow::set_part_tool_tip(int part, const GbkText& text) {
+    std::lock_guard lock(mutex_);
+    if (valid(part, part_tool_tips_.size())) part_tool_tips_[static_cast<std::size_t>(part)] = text;
 }
 
 int FakeWindow::row_count() const {
@@ -175,6 +188,17 @@ bool FakeWindow::is_visible(Control control) const {
 GbkText FakeWindow::part_text(int part) const {
     std::lock_guard lock(mutex_);
     return parts_.at(static_cast<std::size_t>(part));
+}
+
+GbkText FakeWindow::tool_tip(Control control) const {
+    std::lock_guard lock(mutex_);
+    auto it = tool_tips_.find(control);
+    return it == tool_tips_.end() ? GbkText() : it->second;
+}
+
+GbkText FakeWindow::part_tool_tip(int part) const {
+    std::lock_guard lock(mutex_);
+    return part_tool_tips_.at(static_cast<std::size_t>(part));
 }
 
 std::vector<TextList> FakeWindow::rows() const {

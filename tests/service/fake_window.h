@@ -25,6 +25,8 @@ public:
     void set_visible(Control control, bool visible) override;
     void set_picture(Control control, const ByteBuffer& picture) override;
     void set_part_text(int part, const GbkText& text) override;
+    void set_tool_tip(Control control, const GbkText& text) override;
+    void set_part_tool_tip(int part, const GbkText& text) override;
     int row_count() const override;
     void append_row(const TextList& cells) override;
     GbkText cell_text(int row, int column) const override;
@@ -43,6 +45,8 @@ public:
     bool is_enabled(Control control) const;
     bool is_visible(Control control) const;
     GbkText part_text(int part) const;
+    GbkText tool_tip(Control control) const;
+    GbkText part_tool_tip(int part) const;
     std::vector<TextList> rows() const;
     ByteBuffer picture() const;
     // The panel's operations in the order they happened: "hide NAME",
@@ -59,6 +63,8 @@ private:
     std::map<Control, bool> enabled_;
     std::map<Control, bool> visible_;
     std::array<GbkText, 3> parts_;
+    std::map<Control, GbkText> tool_tips_;
+    std::array<GbkText, 3> part_tool_tips_;
     std::vector<TextList> rows_;
     std::vector<int> checks_;
     std::array<int, kColumnCount> widths_{50, 206, 60, 60, 60, 0, 0, 60};

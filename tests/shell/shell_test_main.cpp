@@ -1,7 +1,27 @@
 #include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+
+#include "shell/remembered_choices.h"
+
+namespace {
+
+// Every test starts with no remembered choices, as on a first run.
+class FreshChoices : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        const auto store = trialdesk::choices_store();
+        store->clear();
+        store->sync();
+        QFile::remove(store->fileName());
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);  // once, before any thread starts
@@ -11,7 +31,15 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication qt(argc, argv);
+        // The window remembers choices between runs: never in the user's own
+        // settings, always in a folder of this run's.
+        QStandardPaths::setTestModeEnabled(true);
+        const QTemporaryDir settings;
+        if (!settings.isValid()) return 1;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new FreshChoices);
         result = RUN_ALL_TESTS();
     }
     curl_global_cleanup();
