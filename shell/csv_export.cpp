@@ -15,7 +15,19 @@ namespace trialdesk {
 
 namespace {
 
-QString csv_field(const QString& text) {
+// Titles and the other cells come from the trial service's pages. A cell
+// that begins with "=", "+", "-", "@", a tab or a CR would be taken for a
+// formula by spreadsheet programs, and a formula can fetch addresses or run
+// commands there: such a cell gets a leading apostrophe, which spreadsheets
+// show as plain text.
+QString defused(const QString& text) {
+    static const QString formula_starts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formula_starts.contains(text.front())) return QLatin1Char('\'') + text;
+    return text;
+}
+
+QString csv_field(const QString& cell) {
+    const QString text = defused(cell);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) &&
         !text.contains(QLatin1Char('\n')))
         return text;
