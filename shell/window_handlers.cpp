@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "service/listing_collection.h"
 #include "text/text_ops.h"
@@ -37,6 +38,27 @@ constexpr std::array<Control, 8> kDisabledAtStart = {
 void set_all_rows_checked(WindowOps& window, bool checked) {
     const int rows = window.row_count();
     for (int row = 0; row < rows; ++row) window.set_check_state(row, checked ? 1 : 0);
+}
+
+// A toggle button whose caption is its state: the idle caption starts a run
+// of `body`; anything else puts the idle caption and the closing status
+// back at once and asks the current run to stop, without waiting for it.
+struct Toggle {
+    Control button;
+    const char8_t* idle;
+    const char8_t* running;
+    const char8_t* stopped_status;
+};
+
+void run_toggle(WindowOps& window, const Toggle& toggle, WorkerRuns& runs, WorkerRuns::Body body) {
+    if (window.text(toggle.button) == gbk(toggle.idle)) {
+        window.set_text(toggle.button, gbk(toggle.running));
+        runs.start(std::move(body));
+    } else {
+        window.set_text(toggle.button, gbk(toggle.idle));
+        window.set_part_text(0, gbk(toggle.stopped_status));
+        runs.request_stop();
+    }
 }
 
 }  // namespace
@@ -76,26 +98,14 @@ void toggle_select_all(WindowOps& window) {
 }
 
 void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints) {
-    if (window.text(Control::按钮_采集) == gbk(u8"开始采集")) {
-        window.set_text(Control::按钮_采集, gbk(u8"停止采集"));
-        collect_runs.start([endpoints](RunContext& run) { run_collection(run, endpoints); });
-    } else {
-        window.set_text(Control::按钮_采集, gbk(u8"开始采集"));
-        window.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));
-        collect_runs.request_stop();
-    }
+    run_toggle(window, {Control::按钮_采集, u8"开始采集", u8"停止采集", u8"工作状态：商品采集完成..."}, collect_runs,
+               [endpoints](RunContext& run) { run_collection(run, endpoints); });
 }
 
 void apply_toggle(WindowOps& window, WorkerRuns& apply_runs, const Endpoints& endpoints, SessionCookieJar& jar,
                   ApplyTotals& totals) {
-    if (window.text(Control::按钮_开始申请) == gbk(u8"开始申请")) {
-        window.set_text(Control::按钮_开始申请, gbk(u8"停止申请"));
-        apply_runs.start([endpoints, &jar, &totals](RunContext& run) { run_auto_apply(run, endpoints, jar, totals); });
-    } else {
-        window.set_text(Control::按钮_开始申请, gbk(u8"开始申请"));
-        window.set_part_text(0, gbk(u8"工作状态：申请完毕"));
-        apply_runs.request_stop();
-    }
+    run_toggle(window, {Control::按钮_开始申请, u8"开始申请", u8"停止申请", u8"工作状态：申请完毕"}, apply_runs,
+               [endpoints, &jar, &totals](RunContext& run) { run_auto_apply(run, endpoints, jar, totals); });
 }
 
 }  // namespace trialdesk
