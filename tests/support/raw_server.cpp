@@ -162,7 +162,7 @@ bool RawServer::send_all(const Socket& connection, std::string_view bytes) {
     while (!bytes.empty()) {
         if (wait_for(connection, Direction::send, waker_) != Readiness::ready) return false;
         const long sent = send_some(connection, bytes);
-        if (sent <= 0) return false;
+        if (sent < 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;

@@ -70,6 +70,7 @@ Readiness wait_for(const Socket& socket, Direction direction, const Waker& waker
 
 // The bytes moved; 0 when the peer has closed (receive), below 0 on failure.
 long receive_some(const Socket& socket, char* buffer, std::size_t size);
+// The bytes sent, 0 when none could be sent just now, below 0 on failure.
 // Never raises SIGPIPE.
 long send_some(const Socket& socket, std::string_view bytes);
 void shutdown_sending(const Socket& socket);

@@ -69,8 +69,15 @@ Socket listen_on_loopback(std::uint16_t& port) {
     return listener;
 }
 
+// Connections do not block: Winsock's send on a blocking socket waits
+// until every byte is queued, so a client that stops reading would hold
+// the server's thread there for good, out of reach of the wake-up. Each
+// send and receive follows a wait that says it can go ahead.
 Socket accept_connection(const Socket& listener) {
-    return own(accept(handle_of(listener), nullptr, nullptr));
+    Socket connection = own(accept(handle_of(listener), nullptr, nullptr));
+    u_long non_blocking = 1;
+    if (connection.valid() && ioctlsocket(handle_of(connection), FIONBIO, &non_blocking) != 0) return {};
+    return connection;
 }
 
 // Winsock has no pipe that WSAPoll could watch: a connected pair of
@@ -112,7 +119,9 @@ long receive_some(const Socket& socket, char* buffer, std::size_t size) {
 }
 
 long send_some(const Socket& socket, std::string_view bytes) {
-    return send(handle_of(socket), bytes.data(), int_size(bytes.size()), 0);
+    const int sent = send(handle_of(socket), bytes.data(), int_size(bytes.size()), 0);
+    if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return 0;
+    return sent;
 }
 
 void shutdown_sending(const Socket& socket) {
