@@ -16,3 +16,14 @@ if(TRIALDESK_WINE64)
     set(CMAKE_CROSSCOMPILING_EMULATOR
         ${TRIALDESK_ENV} WINEPREFIX=${TRIALDESK_WINEPREFIX} WINEDEBUG=-all ${TRIALDESK_WINE64})
 endif()
+
+# Boost's headers (Beast and Asio, for the demo service) from the host's
+# Boost, which is headers only for this use: through a folder of the
+# build's own that holds nothing but a link named boost, so that no other
+# header of the host's include folder can reach the Windows build.
+set(TRIALDESK_BOOST_INCLUDE /usr/include/boost CACHE PATH "Boost's header folder, for the Windows build")
+set(TRIALDESK_BOOST_LINK_DIR ${CMAKE_BINARY_DIR}/boost-headers)
+file(MAKE_DIRECTORY ${TRIALDESK_BOOST_LINK_DIR})
+file(CREATE_LINK ${TRIALDESK_BOOST_INCLUDE} ${TRIALDESK_BOOST_LINK_DIR}/boost SYMBOLIC)
+add_library(Boost::headers INTERFACE IMPORTED)
+target_include_directories(Boost::headers SYSTEM INTERFACE ${TRIALDESK_BOOST_LINK_DIR})
