@@ -26,23 +26,26 @@ const char* raw_request_library() {
 }
 
 // Synchronous WinHTTP, a session, connection and request of its own, as
-// the request routine opens them; the benchmark's URLs are plain
-// http://host:port/path.
+// the request routine opens them.
 void raw_request(const std::string& url, const std::vector<std::string>& header_lines, const std::string* form) {
-    const std::size_t host_start = url.find("://") + 3;
-    const std::size_t path_start = url.find('/', host_start);
-    std::string host = url.substr(host_start, path_start - host_start);
-    const std::size_t colon = host.rfind(':');
-    const auto port = static_cast<INTERNET_PORT>(std::stoi(host.substr(colon + 1)));
-    host.resize(colon);
-    if (host.ends_with(".localhost")) host = "127.0.0.1";
+    const std::wstring wide_url = widen(url);
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = static_cast<DWORD>(-1);
+    parts.dwUrlPathLength = static_cast<DWORD>(-1);
+    parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    // The demo's trials of no kind have an empty address: no request, as with libcurl.
+    if (!WinHttpCrackUrl(wide_url.c_str(), static_cast<DWORD>(wide_url.size()), 0, &parts)) return;
+    std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    if (host.ends_with(L".localhost")) host = L"127.0.0.1";
+    const std::wstring target = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                                std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
 
     const Handle session(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                      WINHTTP_NO_PROXY_BYPASS, 0));
-    const Handle connection(WinHttpConnect(session.get(), widen(host).c_str(), port, 0));
-    const Handle request(WinHttpOpenRequest(connection.get(), form ? L"POST" : L"GET",
-                                            widen(url.substr(path_start)).c_str(), nullptr, WINHTTP_NO_REFERER,
-                                            WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+    const Handle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+    const Handle request(WinHttpOpenRequest(connection.get(), form ? L"POST" : L"GET", target.c_str(), nullptr,
+                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
     if (!request) return;
     for (const std::string& line : header_lines) {
         WinHttpAddRequestHeaders(request.get(), widen(line).c_str(), static_cast<DWORD>(-1),
