@@ -37,7 +37,11 @@ GbkText SessionCookieJar::text() const {
 
 JarSession::JarSession(SessionCookieJar& jar) : jar_(jar), lock_(jar.guard_) {}
 
+JarSession::JarSession(SessionCookieJar& jar, std::chrono::steady_clock::time_point deadline)
+    : jar_(jar), lock_(jar.guard_, deadline) {}
+
 void JarSession::merge(const GbkText& fresh) {
+    if (!held()) return;
     merge_cookies(jar_.text_, fresh);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 
 #include "text/gbk_text.h"
@@ -21,7 +22,9 @@ public:
 
 private:
     friend class JarSession;
-    mutable std::mutex guard_;
+    // Timed, so that a request waits for another's exchange only within
+    // its own time limit.
+    mutable std::timed_mutex guard_;
     GbkText text_;
 };
 
@@ -29,17 +32,23 @@ private:
 // merge is stored; released on every path by its destructor.
 class JarSession {
 public:
+    // Waits for the guard as long as it takes (for tests that fill a jar).
     explicit JarSession(SessionCookieJar& jar);
+    // Waits for the guard until `deadline` at most: when another request
+    // still holds it then, the session is not held() and must not be used.
+    JarSession(SessionCookieJar& jar, std::chrono::steady_clock::time_point deadline);
     JarSession(const JarSession&) = delete;
     JarSession& operator=(const JarSession&) = delete;
 
+    bool held() const { return lock_.owns_lock(); }
+    // Only while held():
     const GbkText& text() const { return jar_.text_; }
     // merge_cookies of the jar and `fresh`, stored in the jar.
     void merge(const GbkText& fresh);
 
 private:
     SessionCookieJar& jar_;
-    std::lock_guard<std::mutex> lock_;
+    std::unique_lock<std::timed_mutex> lock_;
 };
 
 // The name of a cookie item: the text before its first "=", trimmed; the
