@@ -214,7 +214,8 @@ TEST_F(JarMode, ARequestWaitsForTheJarOnlyWithinItsOwnTimeLimit) {
     RawServer held{RawReply{.bytes = held_answer, .stall_at = 10}};
     RawServer other{RawReply{http_response("200 OK", "Set-Cookie: b=3\r\n", "other")}};
     auto first = std::async(std::launch::async, [&] {
-        return http_request(ascii(held.url("/first")), {.cookies = &jar, .time_limit = 30s});
+        // Its limit ends the test should the second request wait for it.
+        return http_request(ascii(held.url("/first")), {.cookies = &jar, .time_limit = 10s});
     });
     ASSERT_TRUE(held.wait_for_stall());
 

@@ -226,7 +226,7 @@ TEST(BadResponse, BodyIsCappedAndTheTransferEndsThere) {
         const std::size_t past_cap = response.size() - body.size() + kMaxBodyBytes + 1;
         RawServer server{RawReply{.bytes = response, .stall_at = past_cap}};
         RequestFailure failure = RequestFailure::host_not_found;
-        const Outcome out = fetch(server.url(), {.time_limit = std::chrono::seconds(20), .failure = &failure});
+        const Outcome out = fetch(server.url(), {.time_limit = std::chrono::seconds(10), .failure = &failure});
         server.release();
         EXPECT_EQ(failure, c.failure);
         EXPECT_EQ(out.body.size(), std::min(c.body_size, kMaxBodyBytes));

@@ -94,7 +94,9 @@ TEST_F(NetworkFailureTest, ASignInThatGotNoAnswerSaysSoAndAnAnswerKeepsItsCaptio
                 holder = std::jthread([&] {
                     JarSession session(jar_);
                     taken.set_value();
-                    done.get_future().wait();
+                    // Bounded, so that a sign-in that waited for the jar
+                    // ends the test rather than hanging it.
+                    done.get_future().wait_for(10s);
                 });
                 taken.get_future().wait();
             }
