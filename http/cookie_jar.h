@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "text/gbk_text.h"
@@ -22,10 +23,19 @@ public:
 
 private:
     friend class JarSession;
-    // Timed, so that a request waits for another's exchange only within
-    // its own time limit.
-    mutable std::timed_mutex guard_;
-    GbkText text_;
+    // The guard: a flag that one holder at a time sets, and a wait for it
+    // that may end at a deadline, so that a request waits for another's
+    // exchange only within its own time limit. A condition variable rather
+    // than std::timed_mutex, whose wait on the steady clock
+    // (pthread_mutex_clocklock) ThreadSanitizer does not see.
+    bool take(std::chrono::steady_clock::time_point deadline);
+    void take();
+    void give_back();
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable given_back_;
+    bool taken_ = false;  // under mutex_
+    GbkText text_;        // only by the guard's holder, or under mutex_ while nobody holds it
 };
 
 // Holds a jar's guard from reading the jar for the Cookie line until the
@@ -40,7 +50,9 @@ public:
     JarSession(const JarSession&) = delete;
     JarSession& operator=(const JarSession&) = delete;
 
-    bool held() const { return lock_.owns_lock(); }
+    ~JarSession();
+
+    bool held() const { return held_; }
     // Only while held():
     const GbkText& text() const { return jar_.text_; }
     // merge_cookies of the jar and `fresh`, stored in the jar.
@@ -48,7 +60,7 @@ public:
 
 private:
     SessionCookieJar& jar_;
-    std::unique_lock<std::timed_mutex> lock_;
+    bool held_;
 };
 
 // The name of a cookie item: the text before its first "=", trimmed; the
