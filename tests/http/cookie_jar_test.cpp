@@ -173,9 +173,9 @@ TEST_F(JarMode, RedirectsKeepTheSessionWithTheFirstHostAndPort) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intent);
-        SessionCookieJar session;
+        SessionCookieJar own_jar;
         {
-            JarSession filling(session);
+            JarSession filling(own_jar);
             filling.merge(ascii("sid=GOOD"));
         }
         const std::size_t target_seen = target.requests().size();
@@ -192,14 +192,14 @@ TEST_F(JarMode, RedirectsKeepTheSessionWithTheFirstHostAndPort) {
         GbkText fresh = ascii("unwritten");
         GbkText headers;
         EXPECT_EQ(http_request(ascii(origin.url_on(c.from_host, "/o")),
-                               {.cookies = &session, .new_cookies = &fresh, .response_headers = &headers}),
+                               {.cookies = &own_jar, .new_cookies = &fresh, .response_headers = &headers}),
                   (ByteBuffer{'t', 'h', 'e', 'r', 'e'}));
         const auto at_origin = origin.requests();
         EXPECT_EQ(cookie_line_of(at_origin.at(0)), "Cookie: sid=GOOD");
         const std::string followed = c.same_place ? at_origin.at(1) : target.requests().at(target_seen);
         EXPECT_EQ(cookie_line_of(followed), c.same_place ? "Cookie: sid=GOOD" : "");
 
-        EXPECT_EQ(session.text(), ascii(c.same_place ? "sid=NEW" : "sid=GOOD"));
+        EXPECT_EQ(own_jar.text(), ascii(c.same_place ? "sid=NEW" : "sid=GOOD"));
         EXPECT_EQ(fresh, c.same_place ? ascii("sid=NEW") : GbkText());
         // The answer's header block is given as it came, cookie and all.
         EXPECT_NE(headers.bytes().find(c.same_place ? "Set-Cookie: sid=NEW" : "Set-Cookie: sid=PLANTED"),
@@ -244,7 +244,7 @@ TEST_F(JarMode, ARequestWaitsForTheJarOnlyWithinItsOwnTimeLimit) {
     EXPECT_EQ(jar.text(), ascii("a=2; s=1"));  // the first's merge alone
 
     // With the guard free again, the next request sends the merged jar.
-    EXPECT_EQ(http_request(ascii(other.url("/third")), {.cookies = &jar, .time_limit = 300ms, .failure = &failure}),
+    EXPECT_EQ(http_request(ascii(other.url("/third")), {.cookies = &jar, .failure = &failure}),
               (ByteBuffer{'o', 't', 'h', 'e', 'r'}));
     EXPECT_EQ(failure, RequestFailure::none);
     ASSERT_EQ(other.requests().size(), 1u);

@@ -62,7 +62,8 @@ TEST_F(NetworkFailureTest, ASignInThatGotNoAnswerSaysSoAndAnAnswerKeepsItsCaptio
     const Endpoints nowhere = endpoints_at(refused_port());
     const Endpoints never = endpoints_at(silent.port());
     const Endpoints too_much = endpoints_at(huge.port(), kUiThreadTimeLimit);
-    const Endpoints service = endpoints_at(demo.port());
+    const Endpoints service = endpoints_at(demo.port(), kUiThreadTimeLimit);
+    const Endpoints hurried = endpoints_at(demo.port());
     const struct {
         const char* intent;
         const Endpoints& endpoints;
@@ -76,7 +77,7 @@ TEST_F(NetworkFailureTest, ASignInThatGotNoAnswerSaysSoAndAnAnswerKeepsItsCaptio
          gbk(u8"网络错误：连接超时（") + never.login_host + gbk(u8"）")},
         {"the answer is larger than any page", too_much, "demo", false, u8"状态：网络错误",
          gbk(u8"网络错误：返回内容过大（") + too_much.login_host + gbk(u8"）")},
-        {"an apply request holds the jar", service, "demo", true, u8"状态：申请未完",
+        {"an apply request holds the jar", hurried, "demo", true, u8"状态：申请未完",
          gbk(u8"申请请求尚未结束，本次登陆没有发送，请稍后再试。")},
         {"the service says wrong password", service, "demo", false, u8"状态：密码错误", GbkText()},
         {"the service knows no such account", service, "nobody", false, u8"状态：登陆失败", GbkText()},

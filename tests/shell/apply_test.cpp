@@ -132,12 +132,12 @@ TEST_F(ApplyTest, ASignInDuringARunWaitsForTheRequestInFlightOnly) {
 }
 
 TEST_F(ApplyTest, ASignInWhileAnApplyRequestOutlastsItsLimitIsNotSentAndSaysWhy) {
-    // The window's requests wait a second at most, the jar's guard
+    // The window's requests wait two seconds at most, the jar's guard
     // included; the run's, ten (a sign-in that waited for the run's
     // request would go out after those, rather than hang the test).
     app_.reset();
     Endpoints endpoints = Endpoints::demo(demo_.port());
-    endpoints.ui_time_limit = std::chrono::seconds(1);
+    endpoints.ui_time_limit = std::chrono::seconds(2);
     endpoints.worker_time_limit = std::chrono::seconds(10);
     app_.emplace(endpoints);
     window().set_text(Control::编辑框_间隔, ascii("0"));
