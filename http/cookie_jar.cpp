@@ -31,13 +31,46 @@ bool is_deletion_mark(std::string_view item) {
 }  // namespace
 
 GbkText SessionCookieJar::text() const {
-    std::lock_guard lock(guard_);
+    std::unique_lock lock(mutex_);
+    given_back_.wait(lock, [this] { return !taken_; });
     return text_;
 }
 
-JarSession::JarSession(SessionCookieJar& jar) : jar_(jar), lock_(jar.guard_) {}
+bool SessionCookieJar::take(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (!given_back_.wait_until(lock, deadline, [this] { return !taken_; })) return false;
+    taken_ = true;
+    return true;
+}
+
+void SessionCookieJar::take() {
+    std::unique_lock lock(mutex_);
+    given_back_.wait(lock, [this] { return !taken_; });
+    taken_ = true;
+}
+
+void SessionCookieJar::give_back() {
+    {
+        std::lock_guard lock(mutex_);
+        taken_ = false;
+    }
+    // Both a request and text() may be waiting.
+    given_back_.notify_all();
+}
+
+JarSession::JarSession(SessionCookieJar& jar) : jar_(jar), held_(true) {
+    jar_.take();
+}
+
+JarSession::JarSession(SessionCookieJar& jar, std::chrono::steady_clock::time_point deadline)
+    : jar_(jar), held_(jar.take(deadline)) {}
+
+JarSession::~JarSession() {
+    if (held_) jar_.give_back();
+}
 
 void JarSession::merge(const GbkText& fresh) {
+    if (!held()) return;
     merge_cookies(jar_.text_, fresh);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "text/gbk_text.h"
@@ -21,25 +23,44 @@ public:
 
 private:
     friend class JarSession;
-    mutable std::mutex guard_;
-    GbkText text_;
+    // The guard: a flag that one holder at a time sets, and a wait for it
+    // that may end at a deadline, so that a request waits for another's
+    // exchange only within its own time limit. A condition variable rather
+    // than std::timed_mutex, whose wait on the steady clock
+    // (pthread_mutex_clocklock) ThreadSanitizer does not see.
+    bool take(std::chrono::steady_clock::time_point deadline);
+    void take();
+    void give_back();
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable given_back_;
+    bool taken_ = false;  // under mutex_
+    GbkText text_;        // only by the guard's holder, or under mutex_ while nobody holds it
 };
 
 // Holds a jar's guard from reading the jar for the Cookie line until the
 // merge is stored; released on every path by its destructor.
 class JarSession {
 public:
+    // Waits for the guard as long as it takes (for tests that fill a jar).
     explicit JarSession(SessionCookieJar& jar);
+    // Waits for the guard until `deadline` at most: when another request
+    // still holds it then, the session is not held() and must not be used.
+    JarSession(SessionCookieJar& jar, std::chrono::steady_clock::time_point deadline);
     JarSession(const JarSession&) = delete;
     JarSession& operator=(const JarSession&) = delete;
 
+    ~JarSession();
+
+    bool held() const { return held_; }
+    // Only while held():
     const GbkText& text() const { return jar_.text_; }
     // merge_cookies of the jar and `fresh`, stored in the jar.
     void merge(const GbkText& fresh);
 
 private:
     SessionCookieJar& jar_;
-    std::lock_guard<std::mutex> lock_;
+    bool held_;
 };
 
 // The name of a cookie item: the text before its first "=", trimmed; the

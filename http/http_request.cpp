@@ -11,6 +11,7 @@
 #include "http/curl_result.h"
 #include "http/redirect_rules.h"
 #include "http/request_headers.h"
+#include "http/response_body.h"
 #include "http/response_headers.h"
 #include "http/transfer.h"
 
@@ -74,18 +75,17 @@ Verb verb_of(HttpMethod method) {
 }
 
 struct Exchange {
-    ByteBuffer body;
+    ResponseBody body{kMaxBodyBytes};
     ResponseHeaderBlock headers;
 };
 
 // libcurl calls these from C code: nothing may throw through them. A failure to
-// store makes them report fewer bytes than given, which ends the transfer.
+// store, or a body past its cap, makes them report fewer bytes than given,
+// which ends the transfer at once (CURLE_WRITE_ERROR).
 std::size_t store_body(char* data, std::size_t size, std::size_t count, void* exchange) {
     const std::size_t length = size * count;
     try {
-        auto& body = static_cast<Exchange*>(exchange)->body;
-        body.insert(body.end(), data, data + length);
-        return length;
+        return static_cast<Exchange*>(exchange)->body.append(std::string_view(data, length)) ? length : 0;
     } catch (...) {
         return 0;
     }
@@ -222,6 +222,8 @@ std::string body_of(const HttpRequestOptions& options) {
 ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
     // Every way out before the exchange is a request that could not be made.
     if (options.failure != nullptr) *options.failure = RequestFailure::other;
+    // One deadline for the whole request: the wait for the jar's guard
+    // counts within it, and the transfer gets what is left.
     const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
     Hop hop{request_url(url), request_line_target(url, !options.proxy.empty()), verb_of(options.method)};
     if (!curl_accepts_url(url.bytes()) || !curl_accepts_url(hop.url)) return {};
@@ -238,7 +240,13 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
     GbkText block = complete_header_block(options.headers, url);
     std::optional<JarSession> jar;
     if (options.cookies != nullptr) {
-        jar.emplace(*options.cookies);
+        jar.emplace(*options.cookies, deadline);
+        if (!jar->held()) {
+            // Another request's exchange outlasted this one's time limit:
+            // nothing is sent and the jar is left as that one leaves it.
+            if (options.failure != nullptr) *options.failure = RequestFailure::jar_busy;
+            return {};
+        }
         if (!jar->text().empty()) block += ascii("\r\nCookie: ") + jar->text();
     }
     const std::vector<std::string> lines = curl_header_lines(agent, block);
@@ -249,6 +257,7 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
     for (int redirects = 0; handle; ++redirects) {
         failure = RequestFailure::other;
         end = send_hop(handle.get(), lines_for_place(lines, first, place_of(hop.url)), deadline, failure);
+        if (exchange.body.over_cap()) failure = RequestFailure::too_large;
         const std::optional<std::string> next = options.no_redirect ? std::nullopt : redirect_of(handle.get());
         if (!next) break;  // the final response
         exchange.body.clear();  // a redirect's own body is no part of the answer
@@ -262,7 +271,8 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
         handle = prepare_handle(hop, setup, exchange);
     }
 
-    if (end == TransferEnd::abandoned) exchange.body.clear();
+    ByteBuffer body = std::move(exchange.body.bytes());
+    if (end == TransferEnd::abandoned) body.clear();
     const bool answered = end == TransferEnd::answered && exchange.headers.complete();
     if (options.failure != nullptr) {
         // A transfer that libcurl saw end well can still lack a whole header
@@ -271,11 +281,13 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
         *options.failure = answered ? RequestFailure::none : failure;
     }
     const GbkText raw_headers = answered ? normalize_set_cookie(exchange.headers.text()) : GbkText();
-    const GbkText fresh = capture_cookies(raw_headers);
+    // Only the place the request was made for may set the session's
+    // cookies: a redirect elsewhere could otherwise overwrite them.
+    const GbkText fresh = same_place(first, place_of(hop.url)) ? capture_cookies(raw_headers) : GbkText();
     if (options.response_headers != nullptr) *options.response_headers = raw_headers;
     if (options.new_cookies != nullptr) *options.new_cookies = fresh;
     if (jar) jar->merge(fresh);
-    return std::move(exchange.body);
+    return body;
 }
 
 }  // namespace

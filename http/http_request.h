@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 
 #include "http/cookie_jar.h"
@@ -15,6 +16,15 @@ namespace trialdesk {
 // its own run.
 inline constexpr std::chrono::milliseconds kUiThreadTimeLimit{20000};
 inline constexpr std::chrono::milliseconds kWorkerTimeLimit{120000};
+
+// The most bytes of one response's body that a request keeps. The pages,
+// answers and pictures of the trial service are tens of kilobytes; 16 MiB
+// leaves room for any real one while bounding what a hostile server can
+// make the program hold (on loopback a server fills it in half a second,
+// and would fill gigabytes within the time limits). A body that goes past
+// it ends the transfer there, as a failure (too large) that keeps the
+// first 16 MiB.
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{16} * 1024 * 1024;
 
 enum class HttpMethod : std::int32_t { get = 0, post = 1, head = 2 };  // any other value is a GET
 
@@ -31,12 +41,14 @@ struct HttpRequestOptions {
     bool no_redirect = false;
     ByteBuffer post_bytes;                   // body as bytes; wins over post_text when not empty
     GbkText proxy;                           // "host:port"; empty for a direct connection
-    // The ceiling of the whole exchange (connect, transfer, redirects);
-    // when it is reached the request ends as a broken exchange with the
-    // body read so far. Zero or less sends nothing.
+    // The ceiling of the whole request (the wait for the jar's guard, the
+    // connect, the transfer, redirects); when it is reached the request
+    // ends as a broken exchange with the body read so far. Zero or less
+    // sends nothing.
     std::chrono::milliseconds time_limit = kWorkerTimeLimit;
     // out: why no whole response arrived (a time limit reached counts as
-    // timed out); none when one did.
+    // timed out, a body past kMaxBodyBytes as too large, a jar that another
+    // request held all the time as jar busy); none when one did.
     RequestFailure* failure = nullptr;
 };
 
@@ -46,6 +58,15 @@ struct HttpRequestOptions {
 // cookies that the response sets and, in jar mode, sends the jar's cookies
 // and merges the new ones into it. Gives the body; empty when the request
 // failed or the body was empty. Never throws.
+//
+// In jar mode one request at a time holds the jar, from reading it for the
+// Cookie line until its merge is stored; a request waits for it within its
+// own time limit, and when it does not come free in time sends nothing,
+// leaves the jar alone, gives an empty body and writes neither
+// new_cookies nor response_headers. Only the final response of the scheme,
+// host and port of the first request can set cookies: an answer from
+// another place after a redirect gives empty new_cookies (its raw header
+// block is still given), so the jar never holds another place's cookie.
 ByteBuffer http_request(const GbkText& url, const HttpRequestOptions& options = {});
 
 // The program is closing: every request in flight ends at once, and every

@@ -32,6 +32,10 @@ Place place_of(const std::string& url) {
                  url_part(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
 }
 
+bool same_place(const Place& a, const Place& b) {
+    return !a.host.empty() && same_host(a.host, b.host) && a.port == b.port && same_host(a.scheme, b.scheme);
+}
+
 Verb verb_after_redirect(Verb verb, long status) {
     switch (status) {
         case 301:
@@ -44,7 +48,7 @@ Verb verb_after_redirect(Verb verb, long status) {
 std::vector<std::string> lines_for_place(const std::vector<std::string>& lines, const Place& first,
                                          const Place& to) {
     const bool host_kept = same_host(first.host, to.host);
-    const bool credentials_kept = host_kept && first.port == to.port && same_host(first.scheme, to.scheme);
+    const bool credentials_kept = same_place(first, to);
     std::vector<std::string> kept;
     for (const std::string& line : lines) {
         if (!host_kept && is_header_named(line, "Host")) continue;

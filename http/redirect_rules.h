@@ -18,6 +18,11 @@ struct Place {
 // The place of an absolute URL; all empty when libcurl cannot read it.
 Place place_of(const std::string& url);
 
+// Whether both are one place: the same scheme and host name (any letter
+// case) and the same port. Empty places (a URL libcurl cannot read) never
+// are.
+bool same_place(const Place& a, const Place& b);
+
 // The verb of the request that follows a redirect with `status`, as
 // libcurl and browsers have it: 301 and 302 turn a POST into a GET, 303
 // turns anything but HEAD into a GET, every other status keeps the verb

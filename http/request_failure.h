@@ -9,6 +9,8 @@ enum class RequestFailure {
     timed_out,       // the connection or the answer took too long
     host_not_found,  // the host name does not resolve
     other,           // any other failure: a broken connection, a URL refused before sending
+    too_large,       // the body grew past kMaxBodyBytes: the transfer was ended there
+    jar_busy,        // another request held the session cookie jar for the whole time limit: nothing was sent
 };
 
 }  // namespace trialdesk

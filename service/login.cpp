@@ -59,10 +59,20 @@ void on_login_clicked(WindowOps& window, const Endpoints& endpoints, SessionCook
     RequestFailure failure = RequestFailure::none;
     const GbkText outcome = login(window, endpoints, jar, name, password, &failure);
     GbkText caption = gbk(u8"状态：登陆失败");
+    GbkText tip = network_failure_text(failure, endpoints.login_host);
     if (outcome == gbk(u8"登陆成功")) caption = gbk(u8"状态：登陆成功");
     if (outcome == gbk(u8"密码错误")) caption = gbk(u8"状态：密码错误");
+    // A failure without an answer is no verdict on the account: the label
+    // says what kept the sign-in from the service (it is seven characters
+    // wide), the tool tip the whole of it.
+    if (outcome == gbk(u8"登陆失败") && failure == RequestFailure::jar_busy) {
+        caption = gbk(u8"状态：申请未完");
+        tip = gbk(u8"申请请求尚未结束，本次登陆没有发送，请稍后再试。");
+    } else if (outcome == gbk(u8"登陆失败") && failure != RequestFailure::none) {
+        caption = gbk(u8"状态：网络错误");
+    }
     window.set_text(Control::标签_登陆状态, caption);
-    window.set_tool_tip(Control::标签_登陆状态, network_failure_text(failure, endpoints.login_host));
+    window.set_tool_tip(Control::标签_登陆状态, tip);
 }
 
 }  // namespace trialdesk

@@ -23,8 +23,10 @@ GbkText login(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& j
               const GbkText& password, RequestFailure* failure = nullptr);
 
 // The click on 按钮_登陆: reads account and password, signs in, and shows
-// the outcome in 标签_登陆状态, with a tool tip that says why when the
-// network failed.
+// the outcome in 标签_登陆状态: "状态：登陆成功", "状态：密码错误" or
+// "状态：登陆失败" as the service answered; "状态：网络错误" when no answer
+// came, with a tool tip that says why; "状态：申请未完" when an apply
+// request held the session all the time and the sign-in was not sent.
 void on_login_clicked(WindowOps& window, const Endpoints& endpoints, SessionCookieJar& jar);
 
 }  // namespace trialdesk

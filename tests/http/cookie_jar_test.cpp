@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace trialdesk {
 namespace {
 
+using namespace std::chrono_literals;
 using test_support::http_response;
 using test_support::RawReply;
 using test_support::RawServer;
@@ -151,35 +154,103 @@ TEST_F(JarMode, NoAnswerCanAddALineToALaterRequest) {
     }
 }
 
-TEST_F(JarMode, CookieLineStaysWithTheFirstHostAndPortOnRedirect) {
+TEST_F(JarMode, RedirectsKeepTheSessionWithTheFirstHostAndPort) {
     // libcurl hands a Cookie line of its own header list to the place the
-    // request was made for only, never to another host or port it is sent on to.
-    RawServer target{RawReply{http_response("200 OK", "", "there")}};
+    // request was made for only, never to another host or port it is sent
+    // on to; and only that place's answer may change the jar, or a service
+    // that redirects to a hostile host would let it plant the session.
+    RawServer target{RawReply{http_response("200 OK", "Set-Cookie: sid=PLANTED; path=/\r\n", "there")}};
     const struct {
         const char* intent;
         std::string from_host;
         std::string to_url;
-        bool cookie_follows;
+        bool same_place;
     } cases[] = {
         {"another port", "127.0.0.1", target.url("/t"), false},
         {"another host name", "a.localhost", target.url_on("b.localhost", "/t"), false},
         {"same host and port", "127.0.0.1", "/same", true},
+        {"same host and port, the host in other letters", "a.localhost", "http://A.LOCALHOST:{port}/same", true},
     };
-    fill_jar("s=1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intent);
+        SessionCookieJar own_jar;
+        {
+            JarSession filling(own_jar);
+            filling.merge(ascii("sid=GOOD"));
+        }
         const std::size_t target_seen = target.requests().size();
         RawServer origin{[&](std::size_t, const std::string& request) {
-            if (request.starts_with("GET /same ")) return RawReply{http_response("200 OK", "", "there")};
-            return RawReply{http_response("302 Found", "Location: " + c.to_url + "\r\n", "")};
+            if (request.starts_with("GET /same ")) {
+                return RawReply{http_response("200 OK", "Set-Cookie: sid=NEW\r\n", "there")};
+            }
+            std::string location = c.to_url;
+            if (const auto at = location.find("{port}"); at != std::string::npos) {
+                location.replace(at, 6, std::to_string(origin.port()));
+            }
+            return RawReply{http_response("302 Found", "Location: " + location + "\r\n", "")};
         }};
-        EXPECT_EQ(http_request(ascii(origin.url_on(c.from_host, "/o")), {.cookies = &jar}),
+        GbkText fresh = ascii("unwritten");
+        GbkText headers;
+        EXPECT_EQ(http_request(ascii(origin.url_on(c.from_host, "/o")),
+                               {.cookies = &own_jar, .new_cookies = &fresh, .response_headers = &headers}),
                   (ByteBuffer{'t', 'h', 'e', 'r', 'e'}));
         const auto at_origin = origin.requests();
-        EXPECT_EQ(cookie_line_of(at_origin.at(0)), "Cookie: s=1");
-        const std::string followed = c.cookie_follows ? at_origin.at(1) : target.requests().at(target_seen);
-        EXPECT_EQ(cookie_line_of(followed), c.cookie_follows ? "Cookie: s=1" : "");
+        EXPECT_EQ(cookie_line_of(at_origin.at(0)), "Cookie: sid=GOOD");
+        const std::string followed = c.same_place ? at_origin.at(1) : target.requests().at(target_seen);
+        EXPECT_EQ(cookie_line_of(followed), c.same_place ? "Cookie: sid=GOOD" : "");
+
+        EXPECT_EQ(own_jar.text(), ascii(c.same_place ? "sid=NEW" : "sid=GOOD"));
+        EXPECT_EQ(fresh, c.same_place ? ascii("sid=NEW") : GbkText());
+        // The answer's header block is given as it came, cookie and all.
+        EXPECT_NE(headers.bytes().find(c.same_place ? "Set-Cookie: sid=NEW" : "Set-Cookie: sid=PLANTED"),
+                  std::string::npos);
     }
+}
+
+TEST_F(JarMode, ARequestWaitsForTheJarOnlyWithinItsOwnTimeLimit) {
+    fill_jar("s=1");
+    // The first request's answer stalls until released; it sets a=2.
+    const std::string held_answer = http_response("200 OK", "Set-Cookie: a=2\r\n", "first");
+    RawServer held{RawReply{.bytes = held_answer, .stall_at = 10}};
+    RawServer other{RawReply{http_response("200 OK", "Set-Cookie: b=3\r\n", "other")}};
+    auto first = std::async(std::launch::async, [&] {
+        // Its limit ends the test should the second request wait for it.
+        return http_request(ascii(held.url("/first")), {.cookies = &jar, .time_limit = 10s});
+    });
+    ASSERT_TRUE(held.wait_for_stall());
+
+    // The jar's guard stays taken for the first exchange; the second
+    // request gives up at its own limit without sending a byte.
+    RequestFailure failure = RequestFailure::none;
+    GbkText fresh = ascii("unwritten");
+    GbkText headers = ascii("unwritten");
+    const ByteBuffer second =
+        http_request(ascii(other.url("/second")), {.cookies = &jar,
+                                                   .new_cookies = &fresh,
+                                                   .response_headers = &headers,
+                                                   .time_limit = 300ms,
+                                                   .failure = &failure});
+    const bool first_still_held = first.wait_for(0s) == std::future_status::timeout;
+    held.release();
+    EXPECT_TRUE(first_still_held);
+    EXPECT_EQ(failure, RequestFailure::jar_busy);
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(fresh, ascii("unwritten"));
+    EXPECT_EQ(headers, ascii("unwritten"));
+
+    EXPECT_EQ(first.get(), (ByteBuffer{'f', 'i', 'r', 's', 't'}));
+    EXPECT_TRUE(other.requests().empty());
+    EXPECT_EQ(held.requests().size(), 1u);
+    EXPECT_EQ(jar.text(), ascii("a=2; s=1"));  // the first's merge alone
+
+    // With the guard free again, the next request sends the merged jar.
+    EXPECT_EQ(http_request(ascii(other.url("/third")), {.cookies = &jar, .failure = &failure}),
+              (ByteBuffer{'o', 't', 'h', 'e', 'r'}));
+    EXPECT_EQ(failure, RequestFailure::none);
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_TRUE(other.requests()[0].starts_with("GET /third "));
+    EXPECT_EQ(cookie_line_of(other.requests()[0]), "Cookie: a=2; s=1");
+    EXPECT_EQ(jar.text(), ascii("b=3; a=2; s=1"));
 }
 
 TEST_F(JarMode, TwoThreadsNeverLoseAMerge) {

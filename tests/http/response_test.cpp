@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <string>
 
@@ -195,6 +197,43 @@ TEST(BadResponse, ChunkedTrailersAreNoPartOfTheHeaderBlock) {
     EXPECT_EQ(out.body, "ok");
     EXPECT_EQ(out.response_headers, ascii("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nSet-Cookie: h=1\r\n"));
     EXPECT_EQ(out.new_cookies, ascii("h=1"));
+}
+
+TEST(BadResponse, BodyIsCappedAndTheTransferEndsThere) {
+    // A body that names its letters by position, so that what comes back
+    // shows which bytes it holds.
+    const auto pattern = [](std::size_t size) {
+        std::string body(size, ' ');
+        for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>('a' + i % 26);
+        return body;
+    };
+    const struct {
+        const char* intent;
+        std::size_t body_size;
+        RequestFailure failure;
+    } cases[] = {
+        {"a body of exactly the cap is kept whole", kMaxBodyBytes, RequestFailure::none},
+        {"a byte more ends the transfer with the cap's worth", kMaxBodyBytes + 1, RequestFailure::too_large},
+        {"a megabyte more too", kMaxBodyBytes + 1024 * 1024, RequestFailure::too_large},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        const std::string body = pattern(c.body_size);
+        const std::string response = http_response("200 OK", "Set-Cookie: big=1\r\n", body);
+        // What follows the first byte past the cap waits for a release that
+        // comes only after the request: a request that read on would wait
+        // there until its time limit and report a time-out.
+        const std::size_t past_cap = response.size() - body.size() + kMaxBodyBytes + 1;
+        RawServer server{RawReply{.bytes = response, .stall_at = past_cap}};
+        RequestFailure failure = RequestFailure::host_not_found;
+        const Outcome out = fetch(server.url(), {.time_limit = std::chrono::seconds(10), .failure = &failure});
+        server.release();
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(out.body.size(), std::min(c.body_size, kMaxBodyBytes));
+        EXPECT_TRUE(body.starts_with(out.body));
+        // A body cut at the cap is a broken exchange: no header block, no cookie.
+        EXPECT_EQ(out.new_cookies, c.failure == RequestFailure::none ? ascii("big=1") : GbkText());
+    }
 }
 
 TEST(BadResponse, ShortStallDoesNotEndTheExchange) {

@@ -194,7 +194,7 @@ TEST(LoginAnswers, UnreachableHostShowsFailure) {
     SessionCookieJar jar;
     window.set_enabled(Control::按钮_采集, false);
     on_login_clicked(window, Endpoints::demo(port), jar);
-    EXPECT_EQ(window.text(Control::标签_登陆状态), gbk(u8"状态：登陆失败"));
+    EXPECT_EQ(window.text(Control::标签_登陆状态), gbk(u8"状态：网络错误"));
     EXPECT_FALSE(window.is_enabled(Control::按钮_采集));
 }
 

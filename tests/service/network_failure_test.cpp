@@ -1,4 +1,7 @@
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -45,20 +48,69 @@ protected:
     UiThread ui_{queue_, window_};
 };
 
-TEST_F(NetworkFailureTest, SignInToNoServerSaysSoInTheToolTipOnly) {
-    const Endpoints nowhere = Endpoints::demo(refused_port());
-    on_login_clicked(window_, nowhere, jar_);
-    EXPECT_EQ(window_.text(Control::标签_登陆状态), gbk(u8"状态：登陆失败"));
-    EXPECT_EQ(window_.tool_tip(Control::标签_登陆状态), refused_note(nowhere.login_host));
-
-    // A server that answers "wrong password" is no network failure.
+TEST_F(NetworkFailureTest, ASignInThatGotNoAnswerSaysSoAndAnAnswerKeepsItsCaption) {
+    using namespace std::chrono_literals;
     demo::DemoService demo;
     ASSERT_TRUE(demo.start(0));
-    window_.set_text(Control::编辑框_用户名, ascii("demo"));
-    window_.set_text(Control::编辑框_密码, ascii("nope"));
-    on_login_clicked(window_, Endpoints::demo(demo.port()), jar_);
-    EXPECT_EQ(window_.text(Control::标签_登陆状态), gbk(u8"状态：密码错误"));
-    EXPECT_EQ(window_.tool_tip(Control::标签_登陆状态), GbkText());
+    RawServer silent{RawReply{.bytes = http_response("200 OK", "", "{\"success\":true}"), .stall_at = 0}};
+    RawServer huge{RawReply{http_response("200 OK", "", std::string(kMaxBodyBytes, ' ') + "{\"success\":true}")}};
+    const auto endpoints_at = [](int port, std::chrono::milliseconds limit = 300ms) {
+        Endpoints endpoints = Endpoints::demo(port);
+        endpoints.ui_time_limit = limit;
+        return endpoints;
+    };
+    const Endpoints nowhere = endpoints_at(refused_port());
+    const Endpoints never = endpoints_at(silent.port());
+    const Endpoints too_much = endpoints_at(huge.port(), kUiThreadTimeLimit);
+    const Endpoints service = endpoints_at(demo.port(), kUiThreadTimeLimit);
+    const Endpoints hurried = endpoints_at(demo.port());
+    const struct {
+        const char* intent;
+        const Endpoints& endpoints;
+        const char* name;
+        bool jar_held;  // another thread holds the session's cookies all the time
+        const char8_t* caption;
+        GbkText tip;
+    } cases[] = {
+        {"nothing listens on the port", nowhere, "demo", false, u8"状态：网络错误", refused_note(nowhere.login_host)},
+        {"the service never answers", never, "demo", false, u8"状态：网络错误",
+         gbk(u8"网络错误：连接超时（") + never.login_host + gbk(u8"）")},
+        {"the answer is larger than any page", too_much, "demo", false, u8"状态：网络错误",
+         gbk(u8"网络错误：返回内容过大（") + too_much.login_host + gbk(u8"）")},
+        {"an apply request holds the jar", hurried, "demo", true, u8"状态：申请未完",
+         gbk(u8"申请请求尚未结束，本次登陆没有发送，请稍后再试。")},
+        {"the service says wrong password", service, "demo", false, u8"状态：密码错误", GbkText()},
+        {"the service knows no such account", service, "nobody", false, u8"状态：登陆失败", GbkText()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        window_.set_text(Control::编辑框_用户名, ascii(c.name));
+        window_.set_text(Control::编辑框_密码, ascii("nope"));
+        const std::size_t sent_before = demo.requests().size();
+        {
+            std::promise<void> taken;
+            std::promise<void> done;
+            std::jthread holder;
+            if (c.jar_held) {
+                holder = std::jthread([&] {
+                    JarSession session(jar_);
+                    taken.set_value();
+                    // Bounded, so that a sign-in that waited for the jar
+                    // ends the test rather than hanging it.
+                    done.get_future().wait_for(10s);
+                });
+                taken.get_future().wait();
+            }
+            on_login_clicked(window_, c.endpoints, jar_);
+            if (c.jar_held) done.set_value();
+        }
+        EXPECT_EQ(window_.text(Control::标签_登陆状态), gbk(c.caption));
+        EXPECT_EQ(window_.tool_tip(Control::标签_登陆状态), c.tip);
+        if (c.jar_held) {
+            EXPECT_EQ(demo.requests().size(), sent_before) << "a sign-in went out";
+        }
+    }
+    silent.release();
 }
 
 TEST_F(NetworkFailureTest, CollectionNamesTheFirstFailureAndTheNextStatusTakesItAway) {

@@ -131,6 +131,44 @@ TEST_F(ApplyTest, ASignInDuringARunWaitsForTheRequestInFlightOnly) {
     EXPECT_GT(second_sign_in, release);
 }
 
+TEST_F(ApplyTest, ASignInWhileAnApplyRequestOutlastsItsLimitIsNotSentAndSaysWhy) {
+    // The window's requests wait two seconds at most, the jar's guard
+    // included; the run's, ten (a sign-in that waited for the run's
+    // request would go out after those, rather than hang the test).
+    app_.reset();
+    Endpoints endpoints = Endpoints::demo(demo_.port());
+    endpoints.ui_time_limit = std::chrono::seconds(2);
+    endpoints.worker_time_limit = std::chrono::seconds(10);
+    app_.emplace(endpoints);
+    window().set_text(Control::编辑框_间隔, ascii("0"));
+    sign_in();
+    collect();
+    window().set_check_state(0, 1);
+    gate_.hold("/detail/apply/");
+    click(Control::按钮_开始申请);
+    ASSERT_TRUE(wait_until([&] { return gate_.held("/detail/apply/") == 1; }));
+
+    // The run's apply request holds the jar for longer than the sign-in may
+    // wait: the sign-in gives up at its own limit and sends nothing.
+    const std::size_t sign_ins = requests_for("/check/");
+    click(Control::按钮_登陆);
+    EXPECT_EQ(window().text(Control::标签_登陆状态), gbk(u8"状态：申请未完"));
+    EXPECT_EQ(window().control(Control::标签_登陆状态)->toolTip(),
+              to_qstring(u8"申请请求尚未结束，本次登陆没有发送，请稍后再试。"));
+    EXPECT_EQ(requests_for("/check/"), sign_ins);
+    EXPECT_TRUE(window().control(Control::按钮_采集)->isEnabled());
+    EXPECT_EQ(apply_caption(), kApplyRunning);
+
+    // Once the apply request has ended, a sign-in goes out as ever.
+    gate_.release("/detail/apply/");
+    ASSERT_TRUE(wait_for_apply_end());
+    EXPECT_EQ(status(1), gbk(u8"申请成功：1个"));
+    click(Control::按钮_登陆);
+    EXPECT_EQ(window().text(Control::标签_登陆状态), gbk(u8"状态：登陆成功"));
+    EXPECT_EQ(window().control(Control::标签_登陆状态)->toolTip(), QString());
+    EXPECT_EQ(requests_for("/check/"), sign_ins + 1);
+}
+
 TEST_F(ApplyTest, CollectionAndApplyRunTogetherEachWithItsOwnCaption) {
     sign_in();
     collect(Control::单选框_精品男装);  // three pages, 60 rows

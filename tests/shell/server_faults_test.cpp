@@ -109,7 +109,8 @@ struct Outcome {
 };
 
 constexpr Outcome kAllWork = {u8"状态：登陆成功", "sid=S9", 1, u8"20份", u8"申请成功"};
-constexpr Outcome kAllFail = {u8"状态：登陆失败", "", 0, u8"份", u8"申请失败"};
+// No answer comes: the sign-in says the network failed.
+constexpr Outcome kAllFail = {u8"状态：网络错误", "", 0, u8"份", u8"申请失败"};
 
 struct FaultCase {
     const char* name;
@@ -165,16 +166,17 @@ const FaultCase kFaults[] = {
          return healthy_with(healthy, hundred_kilobytes_of_headers(), "", "");
      },
      kAllWork},
-    // The filler stands in front of what is cut out, so only a body read
-    // whole gives these outcomes; a picture's must come behind it. Such
-    // bodies take a while under the sanitizers: the program's own bounds.
+    // The filler stands in front of what is cut out, so a body read whole
+    // would give every outcome of a healthy service; a picture's comes
+    // behind it. The body ends at 16 MiB instead, as a failure. The
+    // program's own bounds, so that only the cap can end it early.
     {"a 50 MB body",
      [](const std::string& request, const std::string& healthy) {
          const std::string filler(50 * 1024 * 1024, ' ');
          return request.starts_with("GET /pic") ? healthy_with(healthy, "", "", filler)
                                                 : healthy_with(healthy, "", filler, "");
      },
-     kAllWork, false, "7", false, true},
+     kAllFail, false, "7", false, true},
     {"invalid UTF-8 and half a GBK pair at the end",
      [](const std::string&, const std::string& healthy) { return healthy_with(healthy, "", "", "\xff\xfe\xc0\xb0"); },
      kAllWork},
@@ -183,7 +185,9 @@ const FaultCase kFaults[] = {
          return RawReply{http_response("302 Found", "Location: " + path_of(request) + "\r\n", "moved")};
      },
      kAllFail},
-    {"a redirect to another host", nullptr, kAllWork, false, "7", true},
+    // The other host answers as the service would, but its cookie never
+    // reaches the session.
+    {"a redirect to another host", nullptr, {u8"状态：登陆成功", "", 1, u8"20份", u8"申请成功"}, false, "7", true},
     {"404 with a body",
      [](const std::string&, const std::string& healthy) {
          return RawReply{"HTTP/1.1 404 Not Found" + healthy.substr(healthy.find("\r\n"))};

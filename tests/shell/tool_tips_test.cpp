@@ -37,7 +37,7 @@ TEST(ToolTips, ADeadNetworkIsToldFromAWrongPasswordByHovering) {
     const QString host = QStringLiteral("trialdesk.localhost:") + QString::number(port);
 
     QTest::mouseClick(window.control(Control::按钮_登陆), Qt::LeftButton);
-    EXPECT_EQ(window.text(Control::标签_登陆状态), gbk(u8"状态：登陆失败"));
+    EXPECT_EQ(window.text(Control::标签_登陆状态), gbk(u8"状态：网络错误"));
     EXPECT_EQ(hover(login_status), to_qstring(u8"网络错误：连接被拒绝（login.") + host + to_qstring(u8"）"));
 
     window.set_enabled(Control::按钮_采集, true);
