@@ -5,7 +5,12 @@
 
 namespace trialdesk {
 
-// Why a request to `host` brought no answer, in plain words for a tool tip:
+// Why a request brought no answer, in a few words that fit a status text:
+// "连接被拒绝", "连接超时", "找不到服务器" or "连接中断" (also for any cause
+// without words of its own); empty when it brought one.
+GbkText network_failure_reason(RequestFailure failure);
+
+// The same for a tool tip, with the host that was asked:
 // "网络错误：连接被拒绝（host）" and the like; empty when it brought one.
 GbkText network_failure_text(RequestFailure failure, const GbkText& host);
 
