@@ -43,7 +43,7 @@ struct AppliedRow {
 // What the UI thread tells the worker after showing a step of the run.
 struct NextStep {
     int rows = 0;                     // the row count read at the start
-    std::optional<RowToApply> row;    // the next row to apply for; none: the run has ended
+    std::optional<RowToApply> row;    // the next row to apply for; none: the walk is over
     std::int32_t interval = 0;        // read when a wait is due before that row
 };
 
@@ -86,12 +86,6 @@ void show_applied(WindowOps& window, const AppliedRow& applied) {
     if (!applied.tool_tip.empty()) window.set_cell_tool_tip(row.row, kColumnResult, applied.tool_tip);
 }
 
-void end_run(WindowOps& window, const GbkText& status, const GbkText& status_tool_tip) {
-    window.set_text(Control::按钮_开始申请, gbk(u8"开始申请"));
-    window.set_part_text(0, status);
-    window.set_part_tool_tip(0, status_tool_tip);
-}
-
 }  // namespace
 
 GbkText cache_key(const GbkText& page_text) {
@@ -127,10 +121,9 @@ void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJa
     // Hand-offs are what a run costs beyond its requests. Each shows what
     // the last row applied for gave, then finds the next row to apply for,
     // passing over the rows that send nothing, and reads the interval when
-    // a wait comes first; the one that finds no row closes the run. So a
-    // row applied for costs one hand-off, two with a wait before it (its
-    // turn comes after the wait, so it is read again), and a row that sends
-    // nothing none of its own.
+    // a wait comes first. So a row applied for costs one hand-off, two with
+    // a wait before it (its turn comes after the wait, so it is read again),
+    // and a row that sends nothing none of its own.
     int rows = -1;                      // read by the first hand-off
     int from = 0;                       // the first row not visited yet
     std::optional<AppliedRow> applied;  // the row applied for last, not shown yet
@@ -142,15 +135,9 @@ void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJa
         if (run.stop_requested()) return;
         ApplyTotals counted = totals;
         if (applied) ++(applied->accepted ? counted.succeeded : counted.failed);
-        GbkText aborted;  // the status when the run gives up here
-        GbkText aborted_tool_tip;
-        if (network_failures >= kNetworkFailuresThatEndARun) {
-            aborted = gbk(u8"工作状态：申请中止，") + network_failure_reason(last_failure);
-            aborted_tool_tip = network_failure_text(last_failure, endpoints.platinum_host);
-        }
+        const bool give_up = network_failures >= kNetworkFailuresThatEndARun;
 
-        const auto next = run.on_ui_thread([rows, from, applied, counted, wait_due, aborted,
-                                            aborted_tool_tip](WindowOps& window) {
+        const auto next = run.on_ui_thread([rows, from, applied, counted, wait_due, give_up](WindowOps& window) {
             NextStep step{rows};
             if (step.rows < 0) {
                 window.set_part_text(0, gbk(u8"工作状态：正在自动申请中..."));
@@ -164,24 +151,17 @@ void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJa
                 window.set_part_text(1, total_text(u8"申请成功：", counted.succeeded));
                 window.set_part_text(2, total_text(u8"申请失败：", counted.failed));
             }
-            if (!aborted.empty()) {
-                end_run(window, aborted, aborted_tool_tip);
-                return step;
-            }
+            if (give_up) return step;
             step.row = next_row_to_apply(window, from, step.rows);
-            if (!step.row) {
-                end_run(window, gbk(u8"工作状态：申请完毕"), {});
-                return step;
-            }
-            if (wait_due) step.interval = text_to_int(window.text(Control::编辑框_间隔));
+            if (step.row && wait_due) step.interval = text_to_int(window.text(Control::编辑框_间隔));
             return step;
         });
         if (!next) return;
         totals = counted;
         applied.reset();
         rows = next->rows;
-        if (!next->row) return;
         if (run.stop_requested()) return;
+        if (!next->row) break;
 
         if (std::exchange(wait_due, false) && next->interval > 0) {
             if (run.wait_unless_stopped(next->interval) == WaitResult::stopped) return;
@@ -202,6 +182,18 @@ void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJa
         wait_due = true;
         from = row.row + 1;
     }
+
+    // The run gave up when the service stopped answering; the rows it did
+    // not reach stay as they are.
+    const bool gave_up = network_failures >= kNetworkFailuresThatEndARun;
+    run.on_ui_thread([status = gave_up ? gbk(u8"工作状态：申请中止，") + network_failure_reason(last_failure)
+                                       : gbk(u8"工作状态：申请完毕"),
+                      note = gave_up ? network_failure_text(last_failure, endpoints.platinum_host) : GbkText()](
+                         WindowOps& window) {
+        window.set_text(Control::按钮_开始申请, gbk(u8"开始申请"));
+        window.set_part_text(0, status);
+        window.set_part_tool_tip(0, note);
+    });
 }
 
 }  // namespace trialdesk
