@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -325,7 +326,10 @@ TEST_F(ApplyRunTest, AStopEndsTheWaitAndTheRowAfterItIsNotApplied) {
     gate_.wait_until_held("/1000001.html");
     window_.set_text(Control::编辑框_间隔, ascii("600000"));  // ten minutes, read after the row
     gate_.release("/1000001.html");
-    while (timeline().empty() || timeline().back() != "wait 600000") queue_.wait_for_work(std::chrono::milliseconds(5));
+    // Until the wait begins; a guard against hanging when it never does.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((timeline().empty() || timeline().back() != "wait 600000") && std::chrono::steady_clock::now() < give_up)
+        queue_.wait_for_work(std::chrono::milliseconds(5));
     runs_.request_stop();  // ends the wait at once
     runs_.join();
     EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, {}}));
