@@ -52,7 +52,7 @@ TEST(NetworkFailureWords, ShortForTheStatusBarLongForTheToolTip) {
         const bool failed = c.failure != RequestFailure::none;
         EXPECT_EQ(network_failure_text(c.failure, ascii("h:1")),
                   failed ? gbk(u8"网络错误：") + gbk(c.reason) + gbk(u8"（h:1）") : GbkText());
-        // Part 0 of the status bar holds 16 characters (all double-byte here).
+        // The status bar's work-status part holds 16 characters (all double-byte here).
         for (const char8_t* status : {u8"工作状态：采集失败，", u8"工作状态：申请中止，"})
             EXPECT_LE((gbk(status) + network_failure_reason(c.failure)).size(), 2u * 16u);
     }
