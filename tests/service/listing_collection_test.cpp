@@ -295,7 +295,7 @@ TEST_F(CollectionTest, HandOffDroppedByAClosedQueueEndsTheRun) {
     EXPECT_EQ(window.row_count(), 20);
 }
 
-TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndEndsNormally) {
+TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndSaysTheCollectionFailed) {
     Endpoints nowhere = endpoints_;
     demo::DemoService closed;  // bound and stopped: nothing listens on its port any more
     ASSERT_TRUE(closed.start(0));
@@ -308,7 +308,7 @@ TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndEndsNormally) {
     }
     EXPECT_EQ(window_.row_count(), 0);
     EXPECT_EQ(window_.text(Control::按钮_采集), gbk(u8"开始采集"));
-    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：采集失败，连接被拒绝"));
 }
 
 // Collection against a server that answers each listing request as the
