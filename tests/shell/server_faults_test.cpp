@@ -225,6 +225,7 @@ const char8_t* network_reason(const FaultCase& fault) {
         {"accept and never answer", u8"连接超时"},
         {"a trickle of two bytes a second", u8"连接超时"},
         {"a redirect loop", u8"连接中断"},
+        {"a 50 MB body", u8"返回内容过大"},
     };
     for (const auto& [name, reason] : reasons)
         if (std::string_view(fault.name) == name) return reason;
