@@ -1,5 +1,7 @@
 #include "shell/listing_model.h"
 
+#include <QTextDocument>
+
 #include "shell/form_layout.h"
 #include "shell/qt_text.h"
 
@@ -19,6 +21,12 @@ bool valid_column(int column) {
 Qt::Alignment column_alignment(int column) {
     return (list_columns()[static_cast<std::size_t>(column)].right_aligned ? Qt::AlignRight : Qt::AlignLeft) |
            Qt::AlignVCenter;
+}
+
+// A tool tip that looks like markup is shown as rich text: a title from a
+// page ("<b>新款</b>", once its references are decoded) shows as it stands.
+QString plain_tool_tip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
 }  // namespace
@@ -91,8 +99,9 @@ QVariant ListingModel::data(const QModelIndex& index, int role) const {
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return to_qstring(row.cells[static_cast<std::size_t>(index.column())]);
+    case Qt::ToolTipRole:
+        return plain_tool_tip(to_qstring(row.cells[static_cast<std::size_t>(index.column())]));
     case Qt::CheckStateRole:
         if (index.column() == kColumnNumber) return row.checked ? Qt::Checked : Qt::Unchecked;
         return {};
