@@ -33,9 +33,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TRIALDESK_HOMEPAGE_URL}")
 # Libraries from dpkg-shlibdeps; the font is loaded by name, so no library
-# names it: the window's form is laid out for Noto Sans Mono CJK.
+# names it: the window's form is laid out for Noto Sans Mono CJK. Qt's
+# translations are files it loads, too: its dialogs in the window's language.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
 # Trial pages and the publisher's home page open in the browser through
 # xdg-open where the desktop offers no other way.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

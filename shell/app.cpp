@@ -1,17 +1,17 @@
 #include "shell/app.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QScreen>
 #include <QSettings>
-#include <QUrl>
 
 #include "http/http_request.h"
 #include "service/item_detail.h"
 #include "service/login.h"
+#include "shell/browser.h"
+#include "shell/keyboard_use.h"
 #include "shell/main_window.h"
-#include "shell/qt_text.h"
 #include "shell/remembered_choices.h"
+#include "shell/window_place.h"
 #include "shell/window_handlers.h"
 
 namespace trialdesk {
@@ -31,10 +31,6 @@ void use_form_font() {
     QApplication::setFont(font);
 }
 
-void open_in_browser(const GbkText& url) {
-    QDesktopServices::openUrl(QUrl(to_qstring(url)));
-}
-
 }  // namespace
 
 App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
@@ -46,19 +42,21 @@ App::App(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
     MainWindow& window = *window_;
     window.hooks.login_clicked = [this] { on_login_clicked(*window_, endpoints_, jar_); };
     window.hooks.list_clicked = [this] { show_item_detail(*window_, endpoints_); };
-    window.hooks.item_page_pressed = [this] { open_item_page(*window_, open_in_browser); };
+    const auto open_page = [this](const GbkText& url) { open_in_browser(url, window_.get()); };
+    window.hooks.item_page_pressed = [this, open_page] { open_item_page(*window_, open_page); };
     window.hooks.collect_clicked = [this] { collect_toggle(*window_, collect_runs_, endpoints_); };
     window.hooks.apply_clicked = [this] { apply_toggle(*window_, apply_runs_, endpoints_, jar_, totals_); };
     window.hooks.closing = [this] { shut_down(); };
-    window.hooks.open_in_browser = open_in_browser;
+    window.hooks.open_in_browser = open_page;
     window.hooks.store_choices = [this] { remember_choices(*window_, *choices_store()); };
     queue_.set_wakeup([this] { schedule_drain(); });
 
     disable_controls_at_start(window);
     restore_choices(window, *choices_store());
+    focus_first_login_box(window);
 
     if (const QScreen* screen = QApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+        window.move(window_position(window.size(), screen->availableGeometry()));
     window.show();
 }
 
@@ -87,7 +85,7 @@ void App::shut_down() {
     if (shut_down_) return;
     shut_down_ = true;
     stop_everything();
-    open_in_browser(endpoints_.publisher_home_url);
+    open_in_browser(endpoints_.publisher_home_url, window_.get());
 }
 
 void App::stop_everything() {

@@ -74,4 +74,10 @@ void set_up_keyboard_use(MainWindow& window) {
     name->setFocus();
 }
 
+void focus_first_login_box(MainWindow& window) {
+    auto* name = static_cast<QLineEdit*>(window.control(C::编辑框_用户名));
+    auto* password = static_cast<QLineEdit*>(window.control(C::编辑框_密码));
+    (name->text().isEmpty() ? name : password)->setFocus();
+}
+
 }  // namespace trialdesk

@@ -13,4 +13,9 @@ class MainWindow;
 // text, not the end where typing left it.
 void set_up_keyboard_use(MainWindow& window);
 
+// Where typing starts once the form holds its first values: the account
+// box, or the password box when the account box holds a name already (one
+// that the remembered choices brought back).
+void focus_first_login_box(MainWindow& window);
+
 }  // namespace trialdesk

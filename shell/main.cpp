@@ -1,13 +1,15 @@
-// TrialDesk: the program's entry. It reads no arguments and no settings;
-// the window holds every setting with its defaults.
+// TrialDesk: the program's entry. It reads no arguments; the window holds
+// every setting, and brings back the user's choices of the last run.
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
+#include <QLocale>
 
 #include <curl/curl.h>
 
 #include "service/endpoints.h"
 #include "shell/app.h"
+#include "shell/qt_translations.h"
 
 int main(int argc, char** argv) {
     // libcurl's global state, once, before any thread starts (curl_global_init(3)).
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication qt(argc, argv);
+        trialdesk::install_qt_translations(QLocale());
         // The icon of the desktop entry, in every size it comes in.
         QIcon icon;
         for (QDirIterator it(QStringLiteral(":/icons")); it.hasNext();) icon.addFile(it.next());

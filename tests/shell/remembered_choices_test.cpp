@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -84,6 +85,21 @@ TEST_F(RememberedChoicesTest, ChoicesComeBackAfterARestartButNeverThePasswordOrA
     EXPECT_FALSE(stored.contains("demo123"));
     EXPECT_FALSE(stored.contains("sid")) << stored.toStdString();
     EXPECT_FALSE(stored.contains("S100")) << stored.toStdString();
+}
+
+TEST_F(RememberedChoicesTest, TypingStartsInThePasswordBoxOnceTheNameComesBack) {
+    const auto typed_into = [&](Control box) {
+        window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pw"));
+        return widget<QLineEdit>(box)->text();
+    };
+    EXPECT_EQ(typed_into(Control::编辑框_用户名), QStringLiteral("pw"));  // a first start: no name yet
+
+    type(Control::编辑框_用户名, QStringLiteral("demo"));
+    restart();
+    EXPECT_EQ(typed_into(Control::编辑框_密码), QStringLiteral("pw"));
+    EXPECT_EQ(widget<QLineEdit>(Control::编辑框_用户名)->text(), QStringLiteral("demo"));
 }
 
 TEST_F(RememberedChoicesTest, AStoreHoldingGarbageGivesTheFormsOwnValues) {
