@@ -90,6 +90,11 @@ private:
 
 }  // namespace
 
+// The walk meets every start-of-scan marker that a decoder meets: both read
+// the bytes by the same rules, and where they could part (a marker the
+// decoder refuses: a second start of image or frame header, a reserved
+// marker outside a scan, a segment whose length does not fit its content)
+// the decoder stops while the walk goes on counting.
 std::optional<JpegOutline> jpeg_outline(const ByteBuffer& bytes) {
     if (bytes.size() < 2 || bytes[0] != kMarkerStart || bytes[1] != kStartOfImage) return std::nullopt;
     JpegOutline outline;
@@ -105,8 +110,9 @@ std::optional<JpegOutline> jpeg_outline(const ByteBuffer& bytes) {
         if (!segment) break;
         // The first frame header is the frame: a decoder refuses a second.
         // Precision (1 byte), then height and width (2 bytes each).
-        if (is_frame_header(*marker) && !framed && segment->size >= 5) {
+        if (is_frame_header(*marker) && !framed) {
             framed = true;
+            if (segment->size < 5) continue;
             outline.height = walk.number_at(segment->begin + 1);
             outline.width = walk.number_at(segment->begin + 3);
         }
