@@ -6,6 +6,7 @@
 
 #include "http/http_request.h"
 #include "service/network_failure.h"
+#include "text/char_refs.h"
 #include "text/code_page.h"
 #include "text/extract.h"
 #include "text/text_ops.h"
@@ -132,7 +133,9 @@ std::vector<ListingItem> listing_items(const Endpoints& endpoints, const GbkText
     items.reserve(raw_items.size());
     for (const GbkText& raw : raw_items) {
         ListingItem item;
-        item.title = extract_between(raw, m.title_open, m.quote);
+        // The title is only shown: the page writes it escaped inside its
+        // attribute, the list shows it as the page's reader sees it.
+        item.title = decode_char_refs(extract_between(raw, m.title_open, m.quote));
         item.copies = extract_between(raw, m.copies_open, m.field_close);
         item.applicants = remove_spaces(
             replace_text(extract_between(raw, m.applicants_open, m.field_close), m.line_break, {}, true));

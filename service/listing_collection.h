@@ -14,7 +14,7 @@ GbkText listing_url(const Endpoints& endpoints, const ListingQuery& query, std::
 
 // One trial cut out of a listing item.
 struct ListingItem {
-    GbkText title;
+    GbkText title;       // character references decoded: shown, never sent
     GbkText copies;
     GbkText applicants;  // line breaks and blanks removed
     GbkText shipping;

@@ -1,5 +1,7 @@
 #include "shell/listing_model.h"
 
+#include <QTextDocument>
+
 #include "shell/form_layout.h"
 #include "shell/qt_text.h"
 
@@ -19,6 +21,12 @@ bool valid_column(int column) {
 Qt::Alignment column_alignment(int column) {
     return (list_columns()[static_cast<std::size_t>(column)].right_aligned ? Qt::AlignRight : Qt::AlignLeft) |
            Qt::AlignVCenter;
+}
+
+// A tool tip that looks like markup is shown as rich text: a title from a
+// page ("<b>新款</b>", once its references are decoded) shows as it stands.
+QString plain_tool_tip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
 }  // namespace
@@ -102,14 +110,14 @@ QVariant ListingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= published_) return {};
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
+    case Qt::DisplayRole:
+        return to_qstring(row.cells[static_cast<std::size_t>(index.column())]);
     case Qt::ToolTipRole:
         // Why the cell reads as it does, where the program knows; else the
         // text itself, whole, for a cell too narrow to show it.
         if (const auto tip = tool_tips_.find({index.row(), index.column()}); tip != tool_tips_.end())
-            return to_qstring(tip->second);
-        [[fallthrough]];
-    case Qt::DisplayRole:
-        return to_qstring(row.cells[static_cast<std::size_t>(index.column())]);
+            return plain_tool_tip(to_qstring(tip->second));
+        return plain_tool_tip(to_qstring(row.cells[static_cast<std::size_t>(index.column())]));
     case Qt::CheckStateRole:
         if (index.column() == kColumnNumber) return row.checked ? Qt::Checked : Qt::Unchecked;
         return {};

@@ -369,5 +369,17 @@ TEST_F(RawListTest, IgnorableCharactersWithoutAGbkFormShowAsQuestionMarks) {
     EXPECT_EQ(window_.cell_text(0, kColumnTitle), gbk(u8"?试?用?!"));
 }
 
+TEST_F(RawListTest, TitlesShowTheirCharacterReferencesDecoded) {
+    collect_from([&](const std::string&) {
+        return page("<dd class=\"item\"><a href=\"http://vip" + suffix() +
+                    "/7.html\" title=\"A&amp;B &lt;&#x65B0;款&gt; &quot;&#20445;温杯&quot;\">x</a>"
+                    "<strong class=\"fc-red\">5</strong></dd>");
+    });
+    ASSERT_EQ(window_.row_count(), 1);
+    EXPECT_EQ(window_.cell_text(0, kColumnTitle), gbk(u8"A&B <新款> \"保温杯\""));
+    EXPECT_EQ(window_.cell_text(0, kColumnTrialId), ascii("7"));
+    EXPECT_EQ(window_.cell_text(0, kColumnAddress), ascii("http://vip" + suffix() + "/7.html"));
+}
+
 }  // namespace
 }  // namespace trialdesk

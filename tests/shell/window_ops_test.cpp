@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 #include "demo/pictures.h"
 #include "shell/list_view.h"
@@ -108,6 +109,22 @@ TEST_F(WindowOpsTest, ACellsToolTipShowsUntilANewTextOfTheCell) {
     window().append_row({ascii("2"), ascii("b")});
     window().listing()->publish();
     EXPECT_EQ(tip(1, kColumnResult), QString());
+}
+
+TEST_F(WindowOpsTest, RowToolTipsShowTheCellAsItStandsAlsoWhenItLooksLikeMarkup) {
+    const GbkText cells[] = {gbk(u8"<b>新款</b> 保温杯"), ascii("<img src=\"/x.png\"> & <a href=\"http://x/\">x</a>"),
+                             gbk(u8"保温杯  加厚"), gbk(u8"保温杯")};
+    for (const GbkText& cell : cells) window().append_row({ascii("1"), cell});
+    ASSERT_TRUE(wait_until([&] { return window().list_view()->model()->rowCount() == 4; }));
+    for (int row = 0; row < 4; ++row) {
+        const QString title = to_qstring(cells[row]);
+        SCOPED_TRACE(title.toStdString());
+        // What a tool tip shows: rich text when the text looks like it.
+        const QString tip = window().list_view()->model()->index(row, kColumnTitle).data(Qt::ToolTipRole).toString();
+        QTextDocument shown;
+        shown.setHtml(tip);
+        EXPECT_EQ(Qt::mightBeRichText(tip) ? shown.toPlainText() : tip, title);
+    }
 }
 
 TEST_F(WindowOpsTest, ColumnWidthsIncludingZero) {
