@@ -51,7 +51,14 @@ struct NextStep {
 // request brought no answer (a failed page alone does not count, since the
 // key still went out and the service's answer decides).
 bool failed_for_network(const ApplyOutcome& outcome) {
-    return !outcome.accepted && outcome.apply_failure != RequestFailure::none;
+    return !outcome.accepted && outcome.apply_failure != RequestFailure::none &&
+           outcome.apply_failure != RequestFailure::unusable_url;
+}
+
+// Whether a row's apply request could not even be made (a trial id that no
+// request can carry): it says nothing of whether the service answers.
+bool sent_nothing(const ApplyOutcome& outcome) {
+    return outcome.apply_failure == RequestFailure::unusable_url;
 }
 
 // Why a row failed, for its tool tip: the apply request's failure, else the
@@ -176,7 +183,7 @@ void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJa
         if (failed_for_network(*outcome)) {
             ++network_failures;
             last_failure = outcome->apply_failure;
-        } else {
+        } else if (!sent_nothing(*outcome)) {
             network_failures = 0;
         }
         wait_due = true;

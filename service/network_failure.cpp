@@ -10,6 +10,7 @@ GbkText network_failure_reason(RequestFailure failure) {
     case RequestFailure::host_not_found: return gbk(u8"找不到服务器");
     case RequestFailure::too_large: return gbk(u8"返回内容过大");
     case RequestFailure::jar_busy: return gbk(u8"请求未发送");
+    case RequestFailure::unusable_url: return gbk(u8"地址无效");
     case RequestFailure::other: break;
     }
     return gbk(u8"连接中断");  // also for a value that names no cause
@@ -18,6 +19,7 @@ GbkText network_failure_reason(RequestFailure failure) {
 GbkText network_failure_text(RequestFailure failure, const GbkText& host) {
     if (failure == RequestFailure::none) return {};
     if (failure == RequestFailure::jar_busy) return gbk(u8"请求未发送：另一个请求尚未结束（") + host + gbk(u8"）");
+    if (failure == RequestFailure::unusable_url) return gbk(u8"请求未发送：地址无效（") + host + gbk(u8"）");
     return gbk(u8"网络错误：") + network_failure_reason(failure) + gbk(u8"（") + host + gbk(u8"）");
 }
 

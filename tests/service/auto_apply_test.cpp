@@ -494,7 +494,8 @@ protected:
     void apply(const char* fates) {
         fates_ = fates;
         for (int row = 0; fates[row] != '\0'; ++row) {
-            const std::string id = std::to_string(row + 1);
+            // 'B': a trial id holding a blank, which no request can carry.
+            const std::string id = std::to_string(row + 1) + (fates[row] == 'B' ? " x" : "");
             window_.append_row({ascii(id), ascii("t"), ascii("5"), ascii("9"), ascii("x"), ascii(id),
                                 ascii(server_.url_on("brand.trialdesk.localhost", "/" + id + ".html"))});
             window_.set_check_state(row, fates[row] == '.' ? 0 : 1);
@@ -523,7 +524,7 @@ TEST_F(ApplyNetworkFailures, ThreeRowsInARowWithoutAnAnswerEndTheRun) {
         bool apply_host_refuses;
         // What each row ends as: 'S' "申请成功", 'F' "申请失败", 'N' "申请失败"
         // with the apply request's failure as its tool tip, 'P' the same
-        // with the page's, 'o' "old".
+        // with the page's, 'U' the same with "nothing sent", 'o' "old".
         const char* rows;
         std::size_t requests;
         const char8_t* aborted_by;  // the short reason; none when the run ends as usual
@@ -535,6 +536,7 @@ TEST_F(ApplyNetworkFailures, ThreeRowsInARowWithoutAnAnswerEndTheRun) {
         {"a success in between counts anew", "DADDA", false, "NSNNS", 10, nullptr},
         {"rows that send nothing leave the count", "D.SDDA", false, "NoSNNo", 6, u8"连接中断"},
         {"a page without an answer alone is no network failure", "PPPA", false, "PPPS", 8, nullptr},
+        {"a trial id that no request can carry leaves the count", "DDBDA", false, "NNUNo", 6, u8"连接中断"},
     };
     const int refused = RawServer{RawReply{}}.port();  // nothing listens there once it is gone
     for (const auto& c : cases) {
@@ -559,8 +561,9 @@ TEST_F(ApplyNetworkFailures, ThreeRowsInARowWithoutAnAnswerEndTheRun) {
             const char end = c.rows[row];
             EXPECT_EQ(window_.cell_text(row, kColumnResult),
                       end == 'S' ? kSucceeded : end == 'o' ? ascii("old") : kFailed);
+            const GbkText unsent_note = network_failure_text(RequestFailure::unusable_url, endpoints_.platinum_host);
             EXPECT_EQ(window_.cell_tool_tip(row, kColumnResult),
-                      end == 'N' ? apply_note : end == 'P' ? page_note : GbkText());
+                      end == 'N' ? apply_note : end == 'P' ? page_note : end == 'U' ? unsent_note : GbkText());
             const bool counts = c.fates[row] != '.' && c.fates[row] != 'S' && end != 'o';
             if (counts) ++(end == 'S' ? counted.succeeded : counted.failed);
         }

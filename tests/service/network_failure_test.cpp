@@ -40,20 +40,25 @@ TEST(NetworkFailureWords, ShortForTheStatusBarLongForTheToolTip) {
     const struct {
         RequestFailure failure;
         const char8_t* reason;
+        const char8_t* long_form;  // the tool tip's words before the host; none: "网络错误：" + the reason
     } cases[] = {
         {RequestFailure::none, u8""},
         {RequestFailure::refused, u8"连接被拒绝"},
         {RequestFailure::timed_out, u8"连接超时"},
         {RequestFailure::host_not_found, u8"找不到服务器"},
         {RequestFailure::other, u8"连接中断"},
-        {static_cast<RequestFailure>(99), u8"连接中断"},  // a cause without words of its own yet
+        {RequestFailure::too_large, u8"返回内容过大"},
+        // Requests that never went out say so, not "network error".
+        {RequestFailure::jar_busy, u8"请求未发送", u8"请求未发送：另一个请求尚未结束"},
+        {RequestFailure::unusable_url, u8"地址无效", u8"请求未发送：地址无效"},
+        {static_cast<RequestFailure>(99), u8"连接中断"},  // a value that names no cause
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failure));
         EXPECT_EQ(network_failure_reason(c.failure), gbk(c.reason));
         const bool failed = c.failure != RequestFailure::none;
-        EXPECT_EQ(network_failure_text(c.failure, ascii("h:1")),
-                  failed ? gbk(u8"网络错误：") + gbk(c.reason) + gbk(u8"（h:1）") : GbkText());
+        const GbkText words = c.long_form ? gbk(c.long_form) : gbk(u8"网络错误：") + gbk(c.reason);
+        EXPECT_EQ(network_failure_text(c.failure, ascii("h:1")), failed ? words + gbk(u8"（h:1）") : GbkText());
         // The status bar's work-status part holds 16 characters (all double-byte here).
         for (const char8_t* status : {u8"工作状态：采集失败，", u8"工作状态：申请中止，"})
             EXPECT_LE((gbk(status) + network_failure_reason(c.failure)).size(), 2u * 16u);

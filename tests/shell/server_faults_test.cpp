@@ -369,10 +369,13 @@ TEST_P(ServerFaults, OperationsEndWithinTheirBoundsAndKeepWhatWasThere) {
                   reason ? note("vip") : gbk(expected.apply_result));
     }
 
-    // A trial id that no request can carry sends nothing at all.
+    // A trial id that no request can carry sends nothing at all, and the
+    // row's tool tip says so.
     if (GetParam().trial_id != std::string("7")) {
         EXPECT_EQ(requests_made(), before_detail);
         EXPECT_EQ(before_apply, before_detail);
+        EXPECT_EQ(to_gbk(window().list_view()->model()->index(last, kColumnResult).data(Qt::ToolTipRole).toString()),
+                  gbk(u8"请求未发送：地址无效（vip.trialdesk.localhost:") + ascii(std::to_string(port())) + gbk(u8"）"));
     }
     // What was there before stays.
     EXPECT_EQ(window().cell_text(0, kColumnResult), gbk(u8"申请成功"));
