@@ -48,6 +48,9 @@ double raw_seconds(const Endpoints& endpoints, const std::vector<Trial>& ticked,
 }
 
 double run_seconds(const Endpoints& endpoints, testing::FakeWindow& window, SessionCookieJar& jar) {
+    // A run passes over rows that read "申请成功": every round starts from
+    // rows without a result, as the first did.
+    for (int row = 0; row < window.row_count(); ++row) window.set_cell_text(row, kColumnResult, {});
     UiQueue queue;
     testing::UiThread ui(queue, window);
     WorkerRuns runs(queue);

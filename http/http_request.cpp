@@ -69,10 +69,14 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
     // counts within it, and the transfer gets what is left.
     const auto deadline = std::chrono::steady_clock::now() + options.time_limit;
     Hop hop{request_url(url), request_line_target(url, !options.proxy.empty()), verb_of(options.method)};
-    if (!accepts_url(url.bytes()) || !accepts_url(hop.url)) return {};
+    const auto unusable = [&] {
+        if (options.failure != nullptr) *options.failure = RequestFailure::unusable_url;
+        return ByteBuffer();
+    };
+    if (!accepts_url(url.bytes()) || !accepts_url(hop.url)) return unusable();
     HopSetup setup;
     setup.proxy = options.proxy.bytes();
-    if (!setup.proxy.empty() && !accepts_url(setup.proxy)) return {};
+    if (!setup.proxy.empty() && !accepts_url(setup.proxy)) return unusable();
     if (hop.verb == Verb::post) setup.body = body_of(options);
 
     HopAnswer answer;

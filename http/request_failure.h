@@ -8,7 +8,8 @@ enum class RequestFailure {
     refused,         // nothing accepts connections at that address and port
     timed_out,       // the connection or the answer took too long
     host_not_found,  // the host name does not resolve
-    other,           // any other failure: a broken connection, a URL refused before sending
+    other,           // any other failure: a broken connection, an answer cut short
+    unusable_url,    // the URL or the proxy text cannot be requested (a blank, a control byte): nothing was sent
     too_large,       // the body grew past kMaxBodyBytes: the transfer was ended there
     jar_busy,        // another request held the session cookie jar for the whole time limit: nothing was sent
 };

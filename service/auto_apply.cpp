@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "http/http_request.h"
+#include "service/network_failure.h"
 #include "text/extract.h"
 #include "text/millis_stamp.h"
 #include "text/text_ops.h"
@@ -12,30 +13,85 @@ namespace trialdesk {
 
 namespace {
 
-// What one row gives the run, read in one hand-off when its turn comes.
-struct RowToApply {
-    GbkText trial_id;
-    GbkText address;
-};
+// Rows in a row whose apply request brought no answer before a run gives
+// up: the service is gone, and every further row would only fail as well.
+constexpr int kNetworkFailuresThatEndARun = 3;
+
+const GbkText& succeeded_text() {
+    static const GbkText text = gbk(u8"申请成功");
+    return text;
+}
 
 GbkText total_text(const char8_t* caption, std::int32_t total) {
     return gbk(caption) + ascii(std::to_string(total)) + gbk(u8"个");
 }
 
-// A row whose turn has come: its id and address when it exists and is
-// ticked, nothing otherwise.
-using RowRead = std::optional<RowToApply>;
+// A row whose turn has come and that is to be applied for, as read then.
+struct RowToApply {
+    int row = 0;
+    GbkText trial_id;
+    GbkText address;
+};
 
-RowRead ticked_row(const WindowOps& window, int row) {
-    if (window.check_state(row) != 1) return std::nullopt;
-    return RowToApply{window.cell_text(row, kColumnTrialId), window.cell_text(row, kColumnAddress)};
+// A row applied for, as it is to be shown.
+struct AppliedRow {
+    RowToApply row;
+    bool accepted = false;
+    GbkText tool_tip;  // why it failed, when a request brought no answer
+};
+
+// What the UI thread tells the worker after showing a step of the run.
+struct NextStep {
+    int rows = 0;                     // the row count read at the start
+    std::optional<RowToApply> row;    // the next row to apply for; none: the walk is over
+    std::int32_t interval = 0;        // read when a wait is due before that row
+};
+
+// Whether a row failed because the service could not be reached: its apply
+// request brought no answer (a failed page alone does not count, since the
+// key still went out and the service's answer decides).
+bool failed_for_network(const ApplyOutcome& outcome) {
+    return !outcome.accepted && outcome.apply_failure != RequestFailure::none &&
+           outcome.apply_failure != RequestFailure::unusable_url;
 }
 
-// What the hand-off after a row gives back.
-struct AfterRow {
-    std::int32_t interval;
-    std::optional<RowRead> next;  // the next row, when it was read at once
-};
+// Whether a row's apply request could not even be made (a trial id that no
+// request can carry): it says nothing of whether the service answers.
+bool sent_nothing(const ApplyOutcome& outcome) {
+    return outcome.apply_failure == RequestFailure::unusable_url;
+}
+
+// Why a row failed, for its tool tip: the apply request's failure, else the
+// failure of the page that should have given the key; empty when the
+// service answered both, or accepted.
+GbkText failure_tool_tip(const Endpoints& endpoints, const RowToApply& row, const ApplyOutcome& outcome) {
+    if (outcome.accepted) return {};
+    if (outcome.apply_failure != RequestFailure::none)
+        return network_failure_text(outcome.apply_failure, endpoints.platinum_host);
+    return network_failure_text(outcome.page_failure, url_host(row.address, true));
+}
+
+// On the UI thread: the first row from `from` on, below `rows`, that is
+// ticked and does not read "申请成功" already.
+std::optional<RowToApply> next_row_to_apply(const WindowOps& window, int from, int rows) {
+    for (int row = from; row < rows; ++row) {
+        if (window.check_state(row) != 1 || window.cell_text(row, kColumnResult) == succeeded_text()) continue;
+        return RowToApply{row, window.cell_text(row, kColumnTrialId), window.cell_text(row, kColumnAddress)};
+    }
+    return std::nullopt;
+}
+
+// On the UI thread. Column 7 is written only while the row still holds the
+// trial applied for: a list cleared and refilled meanwhile has another
+// trial at this place.
+void show_applied(WindowOps& window, const AppliedRow& applied) {
+    const RowToApply& row = applied.row;
+    if (window.cell_text(row.row, kColumnTrialId) != row.trial_id ||
+        window.cell_text(row.row, kColumnAddress) != row.address)
+        return;
+    window.set_cell_text(row.row, kColumnResult, applied.accepted ? succeeded_text() : gbk(u8"申请失败"));
+    if (!applied.tool_tip.empty()) window.set_cell_tool_tip(row.row, kColumnResult, applied.tool_tip);
+}
 
 }  // namespace
 
@@ -52,76 +108,98 @@ bool apply_accepted(const GbkText& answer) {
     return find_text(answer, ascii("success\":true")) > 0;
 }
 
-std::optional<bool> apply_for_item(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
-                                   const GbkText& trial_id, const GbkText& address) {
-    const GbkText page =
-        bytes_to_text(http_request(address, {.cookies = &jar, .time_limit = endpoints.worker_time_limit}));
+std::optional<ApplyOutcome> apply_for_item(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
+                                           const GbkText& trial_id, const GbkText& address) {
+    ApplyOutcome outcome;
+    const GbkText page = bytes_to_text(http_request(
+        address, {.cookies = &jar, .time_limit = endpoints.worker_time_limit, .failure = &outcome.page_failure}));
     const GbkText key = cache_key(page);
     if (run.stop_requested()) return std::nullopt;
     const ByteBuffer answer = http_request(apply_url(endpoints, trial_id), {.method = HttpMethod::post,
                                                                            .post_text = ascii("cache_key=") + key,
                                                                            .cookies = &jar,
-                                                                           .time_limit = endpoints.worker_time_limit});
-    return apply_accepted(bytes_to_text(answer));
+                                                                           .time_limit = endpoints.worker_time_limit,
+                                                                           .failure = &outcome.apply_failure});
+    outcome.accepted = apply_accepted(bytes_to_text(answer));
+    return outcome;
 }
 
 void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar, ApplyTotals& totals) {
-    // Hand-offs are what a run costs beyond its requests: the row count and
-    // row 0 are read in one, and each row's results are written in one that
-    // also reads the interval and, when no wait follows, the next row.
-    const auto start = run.on_ui_thread([](WindowOps& window) {
-        window.set_part_text(0, gbk(u8"工作状态：正在自动申请中..."));
-        const int rows = window.row_count();
-        return std::pair{rows, rows > 0 ? std::optional(ticked_row(window, 0)) : std::nullopt};
-    });
-    if (!start) return;
-    const int rows = start->first;
-    std::optional<RowRead> read_ahead = start->second;
+    // Hand-offs are what a run costs beyond its requests. Each shows what
+    // the last row applied for gave, then finds the next row to apply for,
+    // passing over the rows that send nothing, and reads the interval when
+    // a wait comes first. So a row applied for costs one hand-off, two with
+    // a wait before it (its turn comes after the wait, so it is read again),
+    // and a row that sends nothing none of its own.
+    int rows = -1;                      // read by the first hand-off
+    int from = 0;                       // the first row not visited yet
+    std::optional<AppliedRow> applied;  // the row applied for last, not shown yet
+    bool wait_due = false;              // a row was applied for since the last wait
+    int network_failures = 0;           // rows in a row whose apply request brought no answer
+    RequestFailure last_failure = RequestFailure::none;
 
-    for (int row = 0; row < rows; ++row) {
+    for (;;) {
         if (run.stop_requested()) return;
-        if (!read_ahead) {
-            read_ahead = run.on_ui_thread([row](WindowOps& window) { return ticked_row(window, row); });
-            if (!read_ahead) return;
-        }
-        const RowRead ticked = *std::exchange(read_ahead, std::nullopt);
-
-        std::optional<GbkText> result;
         ApplyTotals counted = totals;
-        if (ticked) {
-            const std::optional<bool> accepted = apply_for_item(run, endpoints, jar, ticked->trial_id, ticked->address);
-            if (!accepted) return;
-            ++(*accepted ? counted.succeeded : counted.failed);
-            result = gbk(*accepted ? u8"申请成功" : u8"申请失败");
+        if (applied) ++(applied->accepted ? counted.succeeded : counted.failed);
+        const bool give_up = network_failures >= kNetworkFailuresThatEndARun;
+
+        const auto next = run.on_ui_thread([rows, from, applied, counted, wait_due, give_up](WindowOps& window) {
+            NextStep step{rows};
+            if (step.rows < 0) {
+                window.set_part_text(0, gbk(u8"工作状态：正在自动申请中..."));
+                step.rows = window.row_count();
+            }
+            if (applied) show_applied(window, *applied);
+            // Every row visited shows the totals, whether it sent anything
+            // or not; the totals count a row only once it is shown, so a
+            // run stopped before that writes nothing more, totals included.
+            if (applied || from < step.rows) {
+                window.set_part_text(1, total_text(u8"申请成功：", counted.succeeded));
+                window.set_part_text(2, total_text(u8"申请失败：", counted.failed));
+            }
+            if (give_up) return step;
+            step.row = next_row_to_apply(window, from, step.rows);
+            if (step.row && wait_due) step.interval = text_to_int(window.text(Control::编辑框_间隔));
+            return step;
+        });
+        if (!next) return;
+        totals = counted;
+        applied.reset();
+        rows = next->rows;
+        if (run.stop_requested()) return;
+        if (!next->row) break;
+
+        if (std::exchange(wait_due, false) && next->interval > 0) {
+            if (run.wait_unless_stopped(next->interval) == WaitResult::stopped) return;
+            from = next->row->row;  // its turn comes now: read it again
+            continue;
         }
 
-        // The totals count the row only once it is shown: a run stopped
-        // before that writes nothing more, the totals included.
-        const int next = row + 1 < rows ? row + 1 : -1;
-        const auto after = run.on_ui_thread([row, next, result, ticked, counted](WindowOps& window) {
-            // Column 7 is written only while the row still holds the trial
-            // applied for: a list cleared and refilled meanwhile has
-            // another trial at this place.
-            if (result && window.cell_text(row, kColumnTrialId) == ticked->trial_id &&
-                window.cell_text(row, kColumnAddress) == ticked->address)
-                window.set_cell_text(row, kColumnResult, *result);
-            window.set_part_text(1, total_text(u8"申请成功：", counted.succeeded));
-            window.set_part_text(2, total_text(u8"申请失败：", counted.failed));
-            AfterRow answer{text_to_int(window.text(Control::编辑框_间隔)), std::nullopt};
-            // Without a wait the next row's turn comes at once.
-            if (answer.interval <= 0 && next >= 0) answer.next = ticked_row(window, next);
-            return answer;
-        });
-        if (!after) return;
-        totals = counted;
-        read_ahead = after->next;
-        if (run.stop_requested()) return;
-        if (run.wait_unless_stopped(after->interval) == WaitResult::stopped) return;
+        const RowToApply& row = *next->row;
+        const std::optional<ApplyOutcome> outcome = apply_for_item(run, endpoints, jar, row.trial_id, row.address);
+        if (!outcome) return;
+        applied = AppliedRow{row, outcome->accepted, failure_tool_tip(endpoints, row, *outcome)};
+        if (failed_for_network(*outcome)) {
+            ++network_failures;
+            last_failure = outcome->apply_failure;
+        } else if (!sent_nothing(*outcome)) {
+            network_failures = 0;
+        }
+        wait_due = true;
+        from = row.row + 1;
     }
 
-    run.on_ui_thread([](WindowOps& window) {
+    // The run gave up when the service stopped answering; the rows it did
+    // not reach stay as they are.
+    const bool gave_up = network_failures >= kNetworkFailuresThatEndARun;
+    run.on_ui_thread([status = gave_up ? gbk(u8"工作状态：申请中止，") + network_failure_reason(last_failure)
+                                       : gbk(u8"工作状态：申请完毕"),
+                      note = gave_up ? network_failure_text(last_failure, endpoints.platinum_host) : GbkText()](
+                         WindowOps& window) {
         window.set_text(Control::按钮_开始申请, gbk(u8"开始申请"));
-        window.set_part_text(0, gbk(u8"工作状态：申请完毕"));
+        window.set_part_text(0, status);
+        window.set_part_tool_tip(0, note);
     });
 }
 

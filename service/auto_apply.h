@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "http/cookie_jar.h"
+#include "http/request_failure.h"
 #include "service/endpoints.h"
 #include "service/run_context.h"
 
@@ -28,17 +29,30 @@ GbkText apply_url(const Endpoints& endpoints, const GbkText& trial_id);
 // Whether an apply answer holds the success marker, anywhere, exact case.
 bool apply_accepted(const GbkText& answer);
 
-// Applies for one trial with the session's cookies: fetches its page for the
-// cache key, then posts the key to the apply endpoint. Gives whether the
-// service accepted; nothing when the run was stopped between the two
-// requests (the apply request is then not sent).
-std::optional<bool> apply_for_item(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
-                                   const GbkText& trial_id, const GbkText& address);
+// What applying for one trial came to.
+struct ApplyOutcome {
+    bool accepted = false;  // the answer holds the success marker
+    // Why the trial page, and the apply request, brought no answer.
+    RequestFailure page_failure = RequestFailure::none;
+    RequestFailure apply_failure = RequestFailure::none;
+};
 
-// The body of an apply run: every row that is ticked when its turn comes is
-// applied for, its result written into column 7 and the totals counted up;
-// after every row the totals are shown and the interval waited. Returns at
-// once, touching the window no more, when the run is asked to stop.
+// Applies for one trial with the session's cookies: fetches its page for the
+// cache key, then posts the key to the apply endpoint (also when the page
+// brought nothing). Gives what came of it; nothing when the run was stopped
+// between the two requests (the apply request is then not sent).
+std::optional<ApplyOutcome> apply_for_item(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
+                                           const GbkText& trial_id, const GbkText& address);
+
+// The body of an apply run. Walks the rows as they stood at the start, top
+// to bottom; every row that is ticked when its turn comes, and does not yet
+// read "申请成功", is applied for, its result written into column 7 and the
+// totals counted up and shown. Between two rows applied for it waits the
+// interval, read afresh each time. A row whose apply request brought no
+// answer reads "申请失败" with the network's reason in its tool tip; three
+// such rows in a row, with no answer from the service between them, end the
+// run as aborted, the rows beyond left as they were. Returns at once,
+// touching the window no more, when the run is asked to stop.
 void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar, ApplyTotals& totals);
 
 }  // namespace trialdesk

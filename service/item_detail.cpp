@@ -3,6 +3,7 @@
 #include <array>
 
 #include "http/http_request.h"
+#include "service/picture_check.h"
 #include "text/code_page.h"
 #include "text/extract.h"
 #include "text/text_ops.h"
@@ -108,7 +109,10 @@ void show_item_detail(WindowOps& window, const Endpoints& endpoints) {
 
     const ItemPageTexts page = item_page_texts(utf8_to_gbk(bytes_to_text(fetch(endpoints, address)).view()), kind);
     const GbkText status = application_status(bytes_to_text(fetch(endpoints, statistics_url(endpoints, kind, trial_id))));
-    const ByteBuffer picture = fetch(endpoints, page.picture_url);
+    ByteBuffer picture = fetch(endpoints, page.picture_url);
+    // A picture that would hold the window while it decodes is left out,
+    // like one that is no picture.
+    if (!picture_within_bounds(picture)) picture.clear();
 
     window.set_picture(Control::图片框_商品图片, picture);
     window.set_text(Control::标签_垫付, page.advance);

@@ -6,6 +6,7 @@
 
 #include "http/http_request.h"
 #include "service/network_failure.h"
+#include "text/char_refs.h"
 #include "text/code_page.h"
 #include "text/extract.h"
 #include "text/text_ops.h"
@@ -40,16 +41,30 @@ const Markers& markers() {
     return instance;
 }
 
-// `first_failure` keeps why the first page that failed brought no answer.
-GbkText fetch_page(const Endpoints& endpoints, const ListingQuery& query, std::int32_t page,
-                   RequestFailure& first_failure) {
+// How the requests of one collection fared.
+struct Fetched {
+    bool any_answered = false;  // the service answered at least one
+    // Why the first request that failed brought no answer.
+    RequestFailure first_failure = RequestFailure::none;
+};
+
+GbkText fetch_page(const Endpoints& endpoints, const ListingQuery& query, std::int32_t page, Fetched& fetched) {
     RequestFailure failure = RequestFailure::none;
     const ByteBuffer body = http_request(listing_url(endpoints, query, page),
                                          {.headers = ascii("Host: ") + endpoints.list_host,
                                           .time_limit = endpoints.worker_time_limit,
                                           .failure = &failure});
-    if (first_failure == RequestFailure::none) first_failure = failure;
+    if (failure == RequestFailure::none) fetched.any_answered = true;
+    if (fetched.first_failure == RequestFailure::none) fetched.first_failure = failure;
     return utf8_to_gbk(bytes_to_text(body).view());
+}
+
+// The closing status: finished when the service answered any request of
+// the run, else failed with the reason of the first request (a failure of
+// any page stays in the tool tip).
+GbkText closing_status(const Fetched& fetched) {
+    if (fetched.any_answered) return gbk(u8"工作状态：商品采集完成...");
+    return gbk(u8"工作状态：采集失败，") + network_failure_reason(fetched.first_failure);
 }
 
 // Appends the items that pass the filters, each read as it stands now.
@@ -73,8 +88,8 @@ void append_rows(WindowOps& window, const std::vector<ListingItem>& items, bool 
 
 // One page: fetch, cut, append. False when the run was stopped.
 bool collect_page(RunContext& run, const Endpoints& endpoints, const ListingQuery& query,
-                  std::int32_t page, bool width_rule, RequestFailure& first_failure) {
-    const GbkText page_text = fetch_page(endpoints, query, page, first_failure);
+                  std::int32_t page, bool width_rule, Fetched& fetched) {
+    const GbkText page_text = fetch_page(endpoints, query, page, fetched);
     if (run.stop_requested()) return false;
     std::vector<ListingItem> items = listing_items(endpoints, page_text);
     if (items.empty()) return true;
@@ -118,7 +133,9 @@ std::vector<ListingItem> listing_items(const Endpoints& endpoints, const GbkText
     items.reserve(raw_items.size());
     for (const GbkText& raw : raw_items) {
         ListingItem item;
-        item.title = extract_between(raw, m.title_open, m.quote);
+        // The title is only shown: the page writes it escaped inside its
+        // attribute, the list shows it as the page's reader sees it.
+        item.title = decode_char_refs(extract_between(raw, m.title_open, m.quote));
         item.copies = extract_between(raw, m.copies_open, m.field_close);
         item.applicants = remove_spaces(
             replace_text(extract_between(raw, m.applicants_open, m.field_close), m.line_break, {}, true));
@@ -140,27 +157,28 @@ void collect_listings(RunContext& run, const Endpoints& endpoints, const Listing
         }))
         return;
 
-    RequestFailure first_failure = RequestFailure::none;
-    const GbkText probe = fetch_page(endpoints, query, 1, first_failure);
+    Fetched fetched;
+    const GbkText probe = fetch_page(endpoints, query, 1, fetched);
     if (run.stop_requested()) return;
     const std::int32_t pages = listing_page_count(probe);
 
     if (pages >= 1) {
         for (std::int32_t page = 1; page <= pages; ++page) {
-            if (!collect_page(run, endpoints, query, page, true, first_failure)) return;
+            if (!collect_page(run, endpoints, query, page, true, fetched)) return;
             if (run.stop_requested()) return;
             const std::optional<bool> limit_reached = page_limit_reached(run, page);
             if (!limit_reached || run.stop_requested()) return;
             if (*limit_reached) break;
         }
     } else {
-        if (!collect_page(run, endpoints, query, 1, false, first_failure)) return;
+        if (!collect_page(run, endpoints, query, 1, false, fetched)) return;
         if (run.stop_requested()) return;
     }
 
-    run.on_ui_thread([note = network_failure_text(first_failure, endpoints.list_host)](WindowOps& window) {
+    run.on_ui_thread([status = closing_status(fetched),
+                      note = network_failure_text(fetched.first_failure, endpoints.list_host)](WindowOps& window) {
         window.set_text(Control::按钮_采集, gbk(u8"开始采集"));
-        window.set_part_text(0, gbk(u8"工作状态：商品采集完成..."));
+        window.set_part_text(0, status);
         window.set_part_tool_tip(0, note);
     });
 }

@@ -14,7 +14,7 @@ GbkText listing_url(const Endpoints& endpoints, const ListingQuery& query, std::
 
 // One trial cut out of a listing item.
 struct ListingItem {
-    GbkText title;
+    GbkText title;       // character references decoded: shown, never sent
     GbkText copies;
     GbkText applicants;  // line breaks and blanks removed
     GbkText shipping;
@@ -30,8 +30,9 @@ std::vector<ListingItem> listing_items(const Endpoints& endpoints, const GbkText
 
 // Collects every page of the listing into the list view, applying the
 // filters as they stand at each item and the page limit as it stands after
-// each page. Returns early, touching the window no more, when the run is
-// asked to stop.
+// each page. At the end the status says the collection finished, or, when
+// no request of it brought an answer, that it failed and why. Returns early,
+// touching the window no more, when the run is asked to stop.
 void collect_listings(RunContext& run, const Endpoints& endpoints, const ListingQuery& query);
 
 // The body of a collect run: the query as the controls stand, then the

@@ -3,6 +3,7 @@
 namespace trialdesk {
 
 WaitResult RunContext::wait_unless_stopped(std::int32_t ms) const {
+    if (wait_observer_) wait_observer_(ms);
     if (stop_requested()) return WaitResult::stopped;
     if (ms <= 0) return WaitResult::elapsed;
     std::mutex mutex;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,9 +40,14 @@ public:
     // once when the stop request is set meanwhile.
     WaitResult wait_unless_stopped(std::int32_t ms) const;
 
+    // For tests: `observer` hears of every wait that the run asks for, with
+    // its milliseconds, on the run's thread, before the wait begins.
+    void observe_waits(std::function<void(std::int32_t ms)> observer) { wait_observer_ = std::move(observer); }
+
 private:
     UiQueue& queue_;
     std::stop_token stop_;
+    std::function<void(std::int32_t)> wait_observer_;
 };
 
 namespace detail {

@@ -53,6 +53,9 @@ public:
     virtual void append_row(const TextList& cells) = 0;
     virtual GbkText cell_text(int row, int column) const = 0;
     virtual void set_cell_text(int row, int column, const GbkText& text) = 0;
+    // Why a cell reads as it does, shown when the pointer rests on it; the
+    // empty text shows none. A new text of the cell takes the tip away.
+    virtual void set_cell_tool_tip(int row, int column, const GbkText& text) = 0;
     virtual int check_state(int row) const = 0;  // 1 checked, 0 not
     virtual void set_check_state(int row, int state) = 0;
     virtual int current_row() const = 0;  // -1 when no row is selected

@@ -1,5 +1,7 @@
 #include "shell/csv_export.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -16,21 +18,35 @@ namespace trialdesk {
 namespace {
 
 // Titles and the other cells come from the trial service's pages. A cell
-// that begins with "=", "+", "-", "@", a tab or a CR would be taken for a
-// formula by spreadsheet programs, and a formula can fetch addresses or run
-// commands there: such a cell gets a leading apostrophe, which spreadsheets
-// show as plain text.
+// that a spreadsheet would take for a formula can fetch addresses or run
+// commands there: one whose first character, after anything a spreadsheet
+// may trim (blanks, the full-width blank, tabs, line breaks and other
+// control characters), is "=", "+", "-" or "@" gets an apostrophe in front,
+// which spreadsheets show as plain text; so does any cell that starts with
+// a tab or a CR, whatever follows.
+bool trimmed_in_front(QChar c) {
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
 QString defused(const QString& text) {
-    static const QString formula_starts = QStringLiteral("=+-@\t\r");
-    if (!text.isEmpty() && formula_starts.contains(text.front())) return QLatin1Char('\'') + text;
+    static const QString formula_starts = QStringLiteral("=+-@");
+    if (!text.isEmpty() && (text.front() == QLatin1Char('\t') || text.front() == QLatin1Char('\r')))
+        return QLatin1Char('\'') + text;
+    for (const QChar c : text) {
+        if (trimmed_in_front(c)) continue;
+        if (formula_starts.contains(c)) return QLatin1Char('\'') + text;
+        break;
+    }
     return text;
 }
 
+// Quoted when it holds a field or line separator of RFC 4180 or one that
+// spreadsheets split on besides the comma (LibreOffice's import splits on
+// semicolons and tabs too unless told otherwise), or a double quote.
 QString csv_field(const QString& cell) {
+    static const QString needs_quotes = QStringLiteral(",;\t\"\r\n");
     const QString text = defused(cell);
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) &&
-        !text.contains(QLatin1Char('\n')))
-        return text;
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return needs_quotes.contains(c); })) return text;
     QString quoted = text;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');

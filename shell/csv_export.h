@@ -14,10 +14,11 @@ class ListingModel;
 // The list as a CSV file that spreadsheet programs open with the Chinese
 // intact: UTF-8 behind a byte-order mark; a header row of "勾选" (the check
 // box, "1" or "0") and the eight column titles; then every row. A field
-// holding a comma, a double quote or a line break is put in double quotes,
-// a quote inside doubled; lines end in CR LF (RFC 4180). A cell that a
-// spreadsheet would run as a formula ("=", "+", "-", "@", tab, CR first) is
-// written with an apostrophe in front.
+// holding a comma, a semicolon, a tab, a double quote or a line break is put
+// in double quotes, a quote inside doubled; lines end in CR LF (RFC 4180).
+// A cell that a spreadsheet would run as a formula ("=", "+", "-", "@" first
+// once leading blanks, line breaks and control characters are trimmed, or
+// a tab or CR first) is written with an apostrophe in front.
 QByteArray listing_csv(const ListingModel& model);
 
 // Writes `bytes` to a temporary file in the folder of `path` and renames it

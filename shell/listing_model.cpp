@@ -1,5 +1,7 @@
 #include "shell/listing_model.h"
 
+#include <QTextDocument>
+
 #include "shell/form_layout.h"
 #include "shell/qt_text.h"
 
@@ -19,6 +21,12 @@ bool valid_column(int column) {
 Qt::Alignment column_alignment(int column) {
     return (list_columns()[static_cast<std::size_t>(column)].right_aligned ? Qt::AlignRight : Qt::AlignLeft) |
            Qt::AlignVCenter;
+}
+
+// A tool tip that looks like markup is shown as rich text: a title from a
+// page ("<b>新款</b>", once its references are decoded) shows as it stands.
+QString plain_tool_tip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
 }  // namespace
@@ -43,7 +51,18 @@ const GbkText& ListingModel::cell(int row, int column) const {
 void ListingModel::set_cell(int row, int column, const GbkText& text) {
     if (!valid(row) || !valid_column(column)) return;
     rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;
+    const bool had_tip = tool_tips_.erase({row, column}) != 0;
     changed(row, column, column, Qt::DisplayRole);
+    if (had_tip) changed(row, column, column, Qt::ToolTipRole);
+}
+
+void ListingModel::set_cell_tool_tip(int row, int column, const GbkText& text) {
+    if (!valid(row) || !valid_column(column)) return;
+    if (text.empty())
+        tool_tips_.erase({row, column});
+    else
+        tool_tips_[{row, column}] = text;
+    changed(row, column, column, Qt::ToolTipRole);
 }
 
 bool ListingModel::checked(int row) const {
@@ -59,6 +78,7 @@ void ListingModel::set_checked(int row, bool checked) {
 void ListingModel::clear() {
     beginResetModel();
     rows_.clear();
+    tool_tips_.clear();
     published_ = 0;
     publish_timer_.stop();
     endResetModel();
@@ -91,8 +111,13 @@ QVariant ListingModel::data(const QModelIndex& index, int role) const {
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return to_qstring(row.cells[static_cast<std::size_t>(index.column())]);
+    case Qt::ToolTipRole:
+        // Why the cell reads as it does, where the program knows; else the
+        // text itself, whole, for a cell too narrow to show it.
+        if (const auto tip = tool_tips_.find({index.row(), index.column()}); tip != tool_tips_.end())
+            return plain_tool_tip(to_qstring(tip->second));
+        return plain_tool_tip(to_qstring(row.cells[static_cast<std::size_t>(index.column())]));
     case Qt::CheckStateRole:
         if (index.column() == kColumnNumber) return row.checked ? Qt::Checked : Qt::Unchecked;
         return {};

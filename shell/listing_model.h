@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -26,7 +28,10 @@ public:
     int size() const { return static_cast<int>(rows_.size()); }
     void append(const TextList& cells);
     const GbkText& cell(int row, int column) const;
+    // A new text of a cell takes its tool tip away.
     void set_cell(int row, int column, const GbkText& text);
+    // Shown for the cell in place of its own text; empty for none.
+    void set_cell_tool_tip(int row, int column, const GbkText& text);
     bool checked(int row) const;
     void set_checked(int row, bool checked);
     void clear();
@@ -50,6 +55,9 @@ private:
     void changed(int row, int first_column, int last_column, int role);
 
     std::vector<Row> rows_;
+    // By row and column. Few cells have one (the apply run's failures), so
+    // they live beside the rows rather than in each.
+    std::map<std::pair<int, int>, GbkText> tool_tips_;
     int published_ = 0;
     QTimer publish_timer_;
 };

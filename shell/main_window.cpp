@@ -202,6 +202,10 @@ void MainWindow::set_cell_text(int row, int column, const GbkText& text) {
     model_->set_cell(row, column, text);
 }
 
+void MainWindow::set_cell_tool_tip(int row, int column, const GbkText& text) {
+    model_->set_cell_tool_tip(row, column, text);
+}
+
 int MainWindow::check_state(int row) const {
     return model_->checked(row) ? 1 : 0;
 }

@@ -61,6 +61,7 @@ public:
     void append_row(const TextList& cells) override;
     GbkText cell_text(int row, int column) const override;
     void set_cell_text(int row, int column, const GbkText& text) override;
+    void set_cell_tool_tip(int row, int column, const GbkText& text) override;
     int check_state(int row) const override;
     void set_check_state(int row, int state) override;
     int current_row() const override;

@@ -40,7 +40,8 @@ TEST(RequestFailure, TheRequestTellsWhyNothingCameBack) {
         {"nothing listens on the port", refused, RequestFailure::refused},
         {"the server closes without a word", dropping.url("/"), RequestFailure::other},
         {"the header block is cut off", cut_short.url("/"), RequestFailure::other},
-        {"a URL holding a blank is never sent", answering.url("/a b"), RequestFailure::other},
+        {"a URL holding a blank is never sent", answering.url("/a b"), RequestFailure::unusable_url},
+        {"a URL holding CR LF is never sent", answering.url("/a\r\nX-Evil: 1"), RequestFailure::unusable_url},
         {"the answer stalls past the request's time limit", stalling.url("/"), RequestFailure::timed_out,
          std::chrono::milliseconds(200)},
     };

@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +14,10 @@
 #include "http/expected_request.h"
 #include "service/auto_apply.h"
 #include "service/login.h"
+#include "service/network_failure.h"
 #include "service/worker_runs.h"
 #include "support/raw_server.h"
+#include "support/gbk_print.h"
 #include "support/request_gate.h"
 #include "text/code_page.h"
 #include "text/text_ops.h"
@@ -70,7 +76,10 @@ TEST(ApplyCuts, AcceptedOnlyWithTheExactMarker) {
 class ApplyRunTest : public ::testing::Test {
 protected:
     ApplyRunTest()
-        : demo_({.before_answer = [this](const std::string&, const std::string& target) { gate_.pass(target); }}) {
+        : demo_({.before_answer = [this](const std::string&, const std::string& target) {
+              note_request(target);
+              gate_.pass(target);
+          }}) {
         EXPECT_TRUE(demo_.start(0));
         endpoints_ = Endpoints::demo(demo_.port());
         window_.set_text(Control::编辑框_间隔, ascii("0"));
@@ -92,7 +101,13 @@ protected:
 
     void start() {
         window_.set_text(Control::按钮_开始申请, gbk(u8"停止申请"));
-        runs_.start([this](RunContext& run) { run_auto_apply(run, endpoints_, jar_, totals_); });
+        runs_.start([this](RunContext& run) {
+            run.observe_waits([this](std::int32_t ms) {
+                note("wait " + std::to_string(ms));
+                if (at_first_wait_) std::exchange(at_first_wait_, nullptr)();
+            });
+            run_auto_apply(run, endpoints_, jar_, totals_);
+        });
     }
     void apply() {
         start();
@@ -120,6 +135,26 @@ protected:
         return "vip" + suffix() + " /detail/apply/" + std::to_string(1'000'000 + index) +
                "/?callback=jQuery1102039009670963786924_";
     }
+    // What the run did, in order: "page N" and "apply N" for the requests
+    // for trial index N as they arrive, "wait MS" for every wait it asks for.
+    std::vector<std::string> timeline() const {
+        std::lock_guard lock(timeline_mutex_);
+        return timeline_;
+    }
+    void clear_timeline() {
+        std::lock_guard lock(timeline_mutex_);
+        timeline_.clear();
+    }
+    void note(const std::string& event) {
+        std::lock_guard lock(timeline_mutex_);
+        timeline_.push_back(event);
+    }
+    void note_request(const std::string& target) {
+        const auto index = [&](std::size_t at) { return std::to_string(std::stoi(target.substr(at)) - 1'000'000); };
+        if (target.starts_with("/detail/apply/")) note("apply " + index(14));
+        else if (target.ends_with(".html")) note("page " + index(1));
+    }
+
     std::vector<GbkText> results() const {
         std::vector<GbkText> out;
         for (const auto& row : window_.rows()) out.push_back(row[kColumnResult]);
@@ -134,6 +169,9 @@ protected:
     UiThread ui_{queue_, window_};
     SessionCookieJar jar_;
     ApplyTotals totals_;
+    mutable std::mutex timeline_mutex_;
+    std::vector<std::string> timeline_;
+    std::function<void()> at_first_wait_;  // on the run's thread, as the first wait begins
     WorkerRuns runs_{queue_};
 };
 
@@ -152,15 +190,21 @@ TEST_F(ApplyRunTest, ThreeTickedRowsOfFiveAndASecondRunCountingOn) {
     EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：1个"));
     EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：申请完毕"));
     EXPECT_EQ(window_.text(Control::按钮_开始申请), gbk(u8"开始申请"));
-    EXPECT_EQ(window_.text_reads(Control::编辑框_间隔), 5);  // one wait after every row
+    EXPECT_EQ(window_.cell_tool_tip(4, kColumnResult), GbkText());  // the service answered: no network fault
 
+    // A second run: row 2 succeeded already and stays ticked, so it sends
+    // nothing and counts nothing; row 4 failed and is applied for again.
     window_.set_check_state(1, 1);
     window_.set_check_state(0, 0);
+    const std::size_t before = apply_requests().size();
     apply();
+    const auto requests = apply_requests();
+    EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end()),
+              (std::vector<std::string>{page_request(2), apply_request(2), page_request(5), apply_request(5)}));
     EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, kSucceeded, kSucceeded, {}, kFailed}));
-    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：4个"));
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：3个"));
     EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：2个"));
-    EXPECT_EQ(totals_.succeeded, 4);
+    EXPECT_EQ(totals_.succeeded, 3);
     EXPECT_EQ(totals_.failed, 2);
 }
 
@@ -171,16 +215,20 @@ TEST_F(ApplyRunTest, WithoutASignedInSessionTheServiceRefusesEveryKey) {
     EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：1个"));
 }
 
-TEST_F(ApplyRunTest, UntickedRowsSendNothingButShowTheTotalsAndWait) {
-    for (int index = 1; index <= 3; ++index) add_row(index, false);
+TEST_F(ApplyRunTest, RowsThatSendNothingStillShowTheTotals) {
+    add_row(1, false);
+    add_row(2, false);
+    add_row(3, true);
+    window_.set_cell_text(2, kColumnResult, kSucceeded);
     window_.set_part_text(1, ascii("x"));
     window_.set_part_text(2, ascii("x"));
+    window_.set_text(Control::编辑框_间隔, ascii("600000"));  // ten minutes: no wait may come
     apply();
     EXPECT_TRUE(demo_.requests().empty());
     EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：0个"));
     EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：0个"));
-    EXPECT_EQ(window_.text_reads(Control::编辑框_间隔), 3);
-    EXPECT_EQ(results(), std::vector<GbkText>(3));
+    EXPECT_EQ(timeline(), std::vector<std::string>());
+    EXPECT_EQ(results(), (std::vector<GbkText>{{}, {}, kSucceeded}));
 }
 
 TEST_F(ApplyRunTest, AnEmptyListOnlyOpensAndClosesTheRun) {
@@ -193,13 +241,45 @@ TEST_F(ApplyRunTest, AnEmptyListOnlyOpensAndClosesTheRun) {
     EXPECT_EQ(window_.text(Control::按钮_开始申请), gbk(u8"开始申请"));
 }
 
-TEST_F(ApplyRunTest, IntervalsWithoutAPositiveNumberDoNotWait) {
-    add_row(1, false);
-    add_row(2, false);
-    for (const char* interval : {"0", "-600000", "abc", ""}) {
-        SCOPED_TRACE(interval);
-        window_.set_text(Control::编辑框_间隔, ascii(interval));
-        apply();  // a wait of ten minutes would hold the test up here
+// Where the waits fall and how long each is, among the requests of a run.
+// Rows: 'T' ticked, '.' not, 'S' ticked and reading "申请成功" already, 'F'
+// ticked and reading "申请失败"; row r holds trial index r + 1.
+TEST_F(ApplyRunTest, TheIntervalIsWaitedOnlyBetweenTwoRowsAppliedFor) {
+    const struct {
+        const char* intent;
+        const char* rows;
+        const char* interval;
+        std::function<void(FakeWindow&)> at_first_wait;
+        std::vector<std::string> timeline;
+    } cases[] = {
+        {"rows that send nothing add no wait", ".T.S.TF.", "7", nullptr,
+         {"page 2", "apply 2", "wait 7", "page 6", "apply 6", "wait 7", "page 7", "apply 7"}},
+        {"none after the last row applied for", "T..", "7", nullptr, {"page 1", "apply 1"}},
+        {"none without a row to apply for", ".S..", "7", nullptr, {}},
+        {"a new interval counts from the next wait", "TTT", "7",
+         [](FakeWindow& window) { window.set_text(Control::编辑框_间隔, ascii("3")); },
+         {"page 1", "apply 1", "wait 7", "page 2", "apply 2", "wait 3", "page 3", "apply 3"}},
+        {"a row unticked during the wait is passed over, with no second wait", "TTT", "7",
+         [](FakeWindow& window) { window.set_check_state(1, 0); },
+         {"page 1", "apply 1", "wait 7", "page 3", "apply 3"}},
+        {"an interval of 0", "TT", "0", nullptr, {"page 1", "apply 1", "page 2", "apply 2"}},
+        {"a negative interval", "TT", "-600000", nullptr, {"page 1", "apply 1", "page 2", "apply 2"}},
+        {"an interval without digits", "TT", "abc", nullptr, {"page 1", "apply 1", "page 2", "apply 2"}},
+    };
+    sign_in();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        window_.delete_all_rows();
+        for (int row = 0; c.rows[row] != '\0'; ++row) {
+            add_row(row + 1, c.rows[row] != '.');
+            if (c.rows[row] == 'S') window_.set_cell_text(row, kColumnResult, kSucceeded);
+            if (c.rows[row] == 'F') window_.set_cell_text(row, kColumnResult, kFailed);
+        }
+        window_.set_text(Control::编辑框_间隔, ascii(c.interval));
+        at_first_wait_ = c.at_first_wait ? std::function<void()>([&] { c.at_first_wait(window_); }) : nullptr;
+        clear_timeline();
+        apply();
+        EXPECT_EQ(timeline(), c.timeline);
         EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：申请完毕"));
     }
 }
@@ -237,18 +317,23 @@ TEST_F(ApplyRunTest, AStopWhileTheApplyIsInFlightWritesNeitherRowNorTotals) {
     EXPECT_EQ(totals_.succeeded, 0);
 }
 
-TEST_F(ApplyRunTest, TheIntervalIsReadAfreshAndWaitedAfterTheLastRowUntilAStop) {
+TEST_F(ApplyRunTest, AStopEndsTheWaitAndTheRowAfterItIsNotApplied) {
     sign_in();
     add_row(1, true);
+    add_row(2, true);
     gate_.hold("/1000001.html");
     start();
     gate_.wait_until_held("/1000001.html");
     window_.set_text(Control::编辑框_间隔, ascii("600000"));  // ten minutes, read after the row
     gate_.release("/1000001.html");
-    while (window_.part_text(1) != gbk(u8"申请成功：1个")) queue_.wait_for_work(std::chrono::milliseconds(5));
+    // Until the wait begins; a guard against hanging when it never does.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((timeline().empty() || timeline().back() != "wait 600000") && std::chrono::steady_clock::now() < give_up)
+        queue_.wait_for_work(std::chrono::milliseconds(5));
     runs_.request_stop();  // ends the wait at once
     runs_.join();
-    EXPECT_EQ(results(), std::vector<GbkText>{kSucceeded});
+    EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, {}}));
+    EXPECT_EQ(timeline(), (std::vector<std::string>{"page 1", "apply 1", "wait 600000"}));
     EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：正在自动申请中..."));
     EXPECT_EQ(window_.text(Control::按钮_开始申请), gbk(u8"停止申请"));  // the closing step never came
 }
@@ -274,7 +359,7 @@ TEST_F(ApplyRunTest, RowsChangedDuringARun) {
     EXPECT_EQ(apply_requests(), (std::vector<std::string>{page_request(1), apply_request(1)}));
     EXPECT_EQ(results(), std::vector<GbkText>(4));  // row 0's result belongs to no row now
     EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：1个"));
-    EXPECT_EQ(window_.text_reads(Control::编辑框_间隔), 3);
+    EXPECT_EQ(window_.text_reads(Control::编辑框_间隔), 0);  // no second row applied for, so no wait
 }
 
 // The exact bytes of the two requests of an apply, and what odd pages,
@@ -381,6 +466,114 @@ TEST_F(ApplyWire, OddPagesIdsAndAnswers) {
             EXPECT_TRUE(requests[1].ends_with(std::string("\r\n\r\n") + c.body)) << requests[1];
         }
         EXPECT_EQ(window_.cell_text(0, kColumnResult), gbk(c.result));
+    }
+}
+
+// Apply runs against a service that stops answering. Each row's fate is a
+// letter: 'A' accepted, 'R' refused by the service, 'D' its apply request
+// dropped unanswered, 'P' its page dropped and the apply refused; '.' not
+// ticked, 'S' ticked and reading "申请成功" already. Every other row starts
+// out reading "old". Row r holds trial id r + 1.
+class ApplyNetworkFailures : public ::testing::Test {
+protected:
+    ApplyNetworkFailures()
+        : server_([this](std::size_t, const std::string& request) {
+              const bool apply = request.starts_with("POST /detail/apply/");
+              const char fate = fates_.load()[std::stoi(request.substr(apply ? 19 : 5)) - 1];
+              if (apply && fate == 'A') return ok(R"(cb({"success":true}))");
+              if (apply && fate == 'D') return RawReply{.drop = true};
+              if (apply) return ok(R"(cb({"success":false}))");
+              return fate == 'P' ? RawReply{.drop = true} : ok(R"(id='cache_key' value="K")");
+          }),
+          endpoints_(Endpoints::demo(server_.port())) {
+        window_.set_text(Control::编辑框_间隔, ascii("0"));
+    }
+
+    static RawReply ok(std::string_view body) { return RawReply{http_response("200 OK", "", body)}; }
+
+    void apply(const char* fates) {
+        fates_ = fates;
+        for (int row = 0; fates[row] != '\0'; ++row) {
+            // 'B': a trial id holding a blank, which no request can carry.
+            const std::string id = std::to_string(row + 1) + (fates[row] == 'B' ? " x" : "");
+            window_.append_row({ascii(id), ascii("t"), ascii("5"), ascii("9"), ascii("x"), ascii(id),
+                                ascii(server_.url_on("brand.trialdesk.localhost", "/" + id + ".html"))});
+            window_.set_check_state(row, fates[row] == '.' ? 0 : 1);
+            window_.set_cell_text(row, kColumnResult, fates[row] == 'S' ? gbk(u8"申请成功") : ascii("old"));
+        }
+        window_.set_text(Control::按钮_开始申请, gbk(u8"停止申请"));
+        WorkerRuns runs(queue_);
+        runs.start([this](RunContext& run) { run_auto_apply(run, endpoints_, jar_, totals_); });
+        runs.join();
+    }
+
+    std::atomic<const char*> fates_{""};
+    RawServer server_;
+    Endpoints endpoints_;
+    FakeWindow window_;
+    UiQueue queue_;
+    UiThread ui_{queue_, window_};
+    SessionCookieJar jar_;
+    ApplyTotals totals_;
+};
+
+TEST_F(ApplyNetworkFailures, ThreeRowsInARowWithoutAnAnswerEndTheRun) {
+    const struct {
+        const char* intent;
+        const char* fates;
+        bool apply_host_refuses;
+        // What each row ends as: 'S' "申请成功", 'F' "申请失败", 'N' "申请失败"
+        // with the apply request's failure as its tool tip, 'P' the same
+        // with the page's, 'U' the same with "nothing sent", 'o' "old".
+        const char* rows;
+        std::size_t requests;
+        const char8_t* aborted_by;  // the short reason; none when the run ends as usual
+    } cases[] = {
+        {"three dropped applies", "DDDAA", false, "NNNoo", 6, u8"连接中断"},
+        {"a refusing apply host", "AAAAA", true, "NNNoo", 3, u8"连接被拒绝"},
+        {"two are not enough", "DDA", false, "NNS", 6, nullptr},
+        {"a refusal answered in between counts anew", "DDRDDDA", false, "NNFNNNo", 12, u8"连接中断"},
+        {"a success in between counts anew", "DADDA", false, "NSNNS", 10, nullptr},
+        {"rows that send nothing leave the count", "D.SDDA", false, "NoSNNo", 6, u8"连接中断"},
+        {"a page without an answer alone is no network failure", "PPPA", false, "PPPS", 8, nullptr},
+        {"a trial id that no request can carry leaves the count", "DDBDA", false, "NNUNo", 6, u8"连接中断"},
+    };
+    const int refused = RawServer{RawReply{}}.port();  // nothing listens there once it is gone
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        window_.delete_all_rows();
+        const ApplyTotals before = totals_;
+        endpoints_.platinum_host = c.apply_host_refuses
+                                       ? ascii("vip.trialdesk.localhost:" + std::to_string(refused))
+                                       : Endpoints::demo(server_.port()).platinum_host;
+        const std::size_t requests_before = server_.requests().size();
+        apply(c.fates);
+
+        EXPECT_EQ(server_.requests().size() - requests_before, c.requests);
+        const GbkText apply_note = network_failure_text(c.apply_host_refuses ? RequestFailure::refused
+                                                                             : RequestFailure::other,
+                                                        endpoints_.platinum_host);
+        const GbkText page_note =
+            gbk(u8"网络错误：连接中断（brand.trialdesk.localhost:") + ascii(std::to_string(server_.port())) + gbk(u8"）");
+        ApplyTotals counted = before;
+        for (int row = 0; c.rows[row] != '\0'; ++row) {
+            SCOPED_TRACE(row);
+            const char end = c.rows[row];
+            EXPECT_EQ(window_.cell_text(row, kColumnResult),
+                      end == 'S' ? kSucceeded : end == 'o' ? ascii("old") : kFailed);
+            const GbkText unsent_note = network_failure_text(RequestFailure::unusable_url, endpoints_.platinum_host);
+            EXPECT_EQ(window_.cell_tool_tip(row, kColumnResult),
+                      end == 'N' ? apply_note : end == 'P' ? page_note : end == 'U' ? unsent_note : GbkText());
+            const bool counts = c.fates[row] != '.' && c.fates[row] != 'S' && end != 'o';
+            if (counts) ++(end == 'S' ? counted.succeeded : counted.failed);
+        }
+        EXPECT_EQ(totals_.succeeded, counted.succeeded);
+        EXPECT_EQ(totals_.failed, counted.failed);
+        EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：") + ascii(std::to_string(counted.failed)) + gbk(u8"个"));
+        EXPECT_EQ(window_.text(Control::按钮_开始申请), gbk(u8"开始申请"));
+        EXPECT_EQ(window_.part_text(0), c.aborted_by ? gbk(u8"工作状态：申请中止，") + gbk(c.aborted_by)
+                                                     : gbk(u8"工作状态：申请完毕"));
+        EXPECT_EQ(window_.part_tool_tip(0), c.aborted_by ? apply_note : GbkText());
     }
 }
 

@@ -119,6 +119,13 @@ void FakeWindow::set_cell_text(int row, int column, const GbkText& text) {
     std::lock_guard lock(mutex_);
     if (!valid(row, rows_.size()) || !valid(column, kColumnCount)) return;
     rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+    cell_tool_tips_.erase({row, column});
+}
+
+void FakeWindow::set_cell_tool_tip(int row, int column, const GbkText& text) {
+    std::lock_guard lock(mutex_);
+    if (!valid(row, rows_.size()) || !valid(column, kColumnCount)) return;
+    cell_tool_tips_[{row, column}] = text;
 }
 
 int FakeWindow::check_state(int row) const {
@@ -140,6 +147,7 @@ void FakeWindow::delete_all_rows() {
     std::lock_guard lock(mutex_);
     rows_.clear();
     checks_.clear();
+    cell_tool_tips_.clear();
     current_row_ = -1;
 }
 
@@ -199,6 +207,12 @@ GbkText FakeWindow::tool_tip(Control control) const {
 GbkText FakeWindow::part_tool_tip(int part) const {
     std::lock_guard lock(mutex_);
     return part_tool_tips_.at(static_cast<std::size_t>(part));
+}
+
+GbkText FakeWindow::cell_tool_tip(int row, int column) const {
+    std::lock_guard lock(mutex_);
+    auto it = cell_tool_tips_.find({row, column});
+    return it == cell_tool_tips_.end() ? GbkText() : it->second;
 }
 
 std::vector<TextList> FakeWindow::rows() const {

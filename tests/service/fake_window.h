@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "service/window_ops.h"
@@ -31,6 +32,7 @@ public:
     void append_row(const TextList& cells) override;
     GbkText cell_text(int row, int column) const override;
     void set_cell_text(int row, int column, const GbkText& text) override;
+    void set_cell_tool_tip(int row, int column, const GbkText& text) override;
     int check_state(int row) const override;
     void set_check_state(int row, int state) override;
     int current_row() const override;
@@ -47,6 +49,7 @@ public:
     GbkText part_text(int part) const;
     GbkText tool_tip(Control control) const;
     GbkText part_tool_tip(int part) const;
+    GbkText cell_tool_tip(int row, int column) const;
     std::vector<TextList> rows() const;
     ByteBuffer picture() const;
     // The panel's operations in the order they happened: "hide NAME",
@@ -66,6 +69,7 @@ private:
     std::map<Control, GbkText> tool_tips_;
     std::array<GbkText, 3> part_tool_tips_;
     std::vector<TextList> rows_;
+    std::map<std::pair<int, int>, GbkText> cell_tool_tips_;  // by row and column
     std::vector<int> checks_;
     std::array<int, kColumnCount> widths_{50, 206, 60, 60, 60, 0, 0, 60};
     int current_row_ = -1;

@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "demo/catalogue.h"
@@ -5,6 +7,8 @@
 #include "demo/listing_page.h"
 #include "fake_window.h"
 #include "service/item_detail.h"
+#include "support/jpeg_bytes.h"
+#include "support/raw_server.h"
 #include "text/code_page.h"
 
 namespace trialdesk {
@@ -156,6 +160,41 @@ TEST_F(ItemDetailTest, NoCurrentRowAsksThePlatinumHostForAnEmptyId) {
     EXPECT_EQ(window_.text(Control::标签_份数), gbk(u8"份"));
     EXPECT_EQ(window_.text(Control::标签_申请状态), gbk(u8"共人申请，已审核人， 剩余份"));
     EXPECT_TRUE(window_.picture().empty());
+}
+
+// Whatever window shows the panel gets no picture that would hold it
+// while it decodes.
+TEST(ItemDetailPicture, AJpegOfTooManyScansNeverReachesTheWindow) {
+    using test_support::many_scan_jpeg;
+    using test_support::RawReply;
+    const struct {
+        const char* intent;
+        std::string picture;
+        bool handed_over;
+    } cases[] = {
+        {"4096 x 4096 pixels in 16,000 scans", many_scan_jpeg(4096, 4096, 16'000), false},
+        {"a megapixel in 101 scans", many_scan_jpeg(1024, 1024, 101), false},
+        {"a megapixel in 100 scans", many_scan_jpeg(1024, 1024, 100), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        std::atomic<std::uint16_t> port = 0;  // read by the server's thread
+        test_support::RawServer server([&](std::size_t, const std::string& request) {
+            const std::string page = "<img class=\"pro-img\" src=\"http://vip.trialdesk.localhost:" +
+                                     std::to_string(port.load()) + "/pic\">";
+            return RawReply{
+                test_support::http_response("200 OK", "", request.starts_with("GET /pic ") ? c.picture : page)};
+        });
+        port = server.port();
+        const std::string address = server.url_on("vip.trialdesk.localhost", "/7.html");
+        FakeWindow window;
+        window.append_row({ascii("1"), gbk(u8"面霜"), ascii("5"), ascii("9"), gbk(u8"包邮"), ascii("7"), ascii(address)});
+        window.select_row(0);
+        window.set_picture(Control::图片框_商品图片, ByteBuffer{1, 2, 3});
+        show_item_detail(window, Endpoints::demo(server.port()));
+        ASSERT_EQ(server.requests().size(), 3u);
+        EXPECT_EQ(window.picture(), c.handed_over ? ByteBuffer(c.picture.begin(), c.picture.end()) : ByteBuffer());
+    }
 }
 
 TEST(ItemPage, OpensTheStoredAddressOnlyWhenThereIsOne) {

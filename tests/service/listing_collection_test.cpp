@@ -295,7 +295,7 @@ TEST_F(CollectionTest, HandOffDroppedByAClosedQueueEndsTheRun) {
     EXPECT_EQ(window.row_count(), 20);
 }
 
-TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndEndsNormally) {
+TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndSaysTheCollectionFailed) {
     Endpoints nowhere = endpoints_;
     demo::DemoService closed;  // bound and stopped: nothing listens on its port any more
     ASSERT_TRUE(closed.start(0));
@@ -308,7 +308,7 @@ TEST_F(CollectionTest, UnreachableListHostGivesNoRowsAndEndsNormally) {
     }
     EXPECT_EQ(window_.row_count(), 0);
     EXPECT_EQ(window_.text(Control::按钮_采集), gbk(u8"开始采集"));
-    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：商品采集完成..."));
+    EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：采集失败，连接被拒绝"));
 }
 
 // Collection against a server that answers each listing request as the
@@ -367,6 +367,18 @@ TEST_F(RawListTest, IgnorableCharactersWithoutAGbkFormShowAsQuestionMarks) {
     });
     ASSERT_EQ(window_.row_count(), 1);
     EXPECT_EQ(window_.cell_text(0, kColumnTitle), gbk(u8"?试?用?!"));
+}
+
+TEST_F(RawListTest, TitlesShowTheirCharacterReferencesDecoded) {
+    collect_from([&](const std::string&) {
+        return page("<dd class=\"item\"><a href=\"http://vip" + suffix() +
+                    "/7.html\" title=\"A&amp;B &lt;&#x65B0;款&gt; &quot;&#20445;温杯&quot;\">x</a>"
+                    "<strong class=\"fc-red\">5</strong></dd>");
+    });
+    ASSERT_EQ(window_.row_count(), 1);
+    EXPECT_EQ(window_.cell_text(0, kColumnTitle), gbk(u8"A&B <新款> \"保温杯\""));
+    EXPECT_EQ(window_.cell_text(0, kColumnTrialId), ascii("7"));
+    EXPECT_EQ(window_.cell_text(0, kColumnAddress), ascii("http://vip" + suffix() + "/7.html"));
 }
 
 }  // namespace

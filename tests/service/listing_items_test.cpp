@@ -26,6 +26,19 @@ TEST(ListingItems, CutsTheFieldsOfEachItem) {
     EXPECT_EQ(items[0].address, ascii("http://vip.trialdesk.localhost:8000/123.html"));
 }
 
+TEST(ListingItems, TitlesShowTheirCharacterReferencesDecodedAndNothingElseChanges) {
+    const auto items = listing_items(kEndpoints, page(
+        "<dd class=\"item\"><a href=\"http://vip.trialdesk.localhost:8000/123.html?a=1&amp;b=2\" "
+        "title=\"A&amp;B &lt;新款&gt; &quot;&#x4FDD;&#28201;杯&quot; &#3585; &nbsp;&amp\">"
+        "<strong class=\"fc-red\">5</strong></dd>"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].title, gbk(u8"A&B <新款> \"保温杯\" ? &nbsp;&amp"));
+    EXPECT_EQ(items[0].copies, ascii("5"));
+    // What later requests send is cut as the page writes it.
+    EXPECT_EQ(items[0].trial_id, ascii("123"));
+    EXPECT_EQ(items[0].address, ascii("http://vip.trialdesk.localhost:8000/123.html"));
+}
+
 TEST(ListingItems, TrialPageByPrefixOrderNotPosition) {
     const struct {
         const char* intent;

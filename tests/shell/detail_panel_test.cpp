@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -11,10 +12,12 @@
 #include "demo/pictures.h"
 #include "demo/trial_page.h"
 #include "http/expected_request.h"
+#include "service/picture_check.h"
 #include "shell/list_view.h"
 #include "shell/listing_model.h"
 #include "shell/qt_text.h"
 #include "shell_fixture.h"
+#include "support/jpeg_bytes.h"
 #include "support/raw_server.h"
 #include "text/code_page.h"
 #include "url_catcher.h"
@@ -230,6 +233,20 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
+// A progressive JPEG as Qt's writer makes one: its standard script of ten
+// scans.
+QByteArray progressive_jpeg() {
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
 std::uint32_t crc32(std::string_view bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char byte : bytes) {
@@ -301,6 +318,9 @@ TEST_F(DetailPanelAnswers, BadAnswersShowTheFixedPartsAndNothingElse) {
     const std::string stats = R"({"total_apply":"25","total_passed":"3","quantity_remain":"2"})";
     const QByteArray five_megabytes = encoded(QImage(1300, 1300, QImage::Format_RGB888), "BMP");
     ASSERT_GT(five_megabytes.size(), 5'000'000);
+    const QByteArray progressive = progressive_jpeg();
+    ASSERT_EQ(jpeg_outline(ByteBuffer(progressive.begin(), progressive.end()))->scans, 10);
+    const std::string_view progressive_view(progressive.constData(), static_cast<std::size_t>(progressive.size()));
     const struct {
         const char* intent;
         std::string path;
@@ -322,6 +342,16 @@ TEST_F(DetailPanelAnswers, BadAnswersShowTheFixedPartsAndNothingElse) {
          u8"20份", u8"共25人申请，已审核3人， 剩余2份", true},
         {"a picture declaring 30,000 x 30,000 pixels", "/page.html", {ok(good_page()), ok(stats), ok(huge_png())}, 3,
          u8"20份", u8"共25人申请，已审核3人， 剩余2份", false},
+        {"a progressive JPEG", "/page.html", {ok(good_page()), ok(stats), ok(progressive_view)}, 3, u8"20份",
+         u8"共25人申请，已审核3人， 剩余2份", true},
+        {"a JPEG of a megapixel at its limit of scans", "/page.html",
+         {ok(good_page()), ok(stats), ok(test_support::many_scan_jpeg(1024, 1024, 100))}, 3, u8"20份",
+         u8"共25人申请，已审核3人， 剩余2份", true},
+        // Within the size bound, but a decoder would pass over the whole
+        // picture 300 times, holding the window.
+        {"a JPEG of 4096 x 4096 pixels in 300 scans", "/page.html",
+         {ok(good_page()), ok(stats), ok(test_support::many_scan_jpeg(4096, 4096, 300))}, 3, u8"20份",
+         u8"共25人申请，已审核3人， 剩余2份", false},
         {"an address holding a blank is never sent", "/page 1.html", {ok(good_page()), ok(stats), dropped}, 1, u8"份",
          u8"共25人申请，已审核3人， 剩余2份", false},
         {"an address holding a line break is never sent", "/page\r\nX-Evil: 1.html", {ok(good_page()), ok(stats), dropped},

@@ -11,8 +11,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +26,7 @@
 #include "shell/list_view.h"
 #include "shell/listing_model.h"
 #include "shell/main_window.h"
+#include "shell/qt_text.h"
 #include "support/raw_server.h"
 
 namespace trialdesk {
@@ -210,6 +215,23 @@ const FaultCase kFaults[] = {
      {u8"状态：登陆成功", "sid=S9", 1, u8"份", u8"申请失败"}, false, "7 8"},
 };
 
+// Why the service never answered, by case: the short reason that a
+// collection with no answer shows, and that the apply row's tool tip gives.
+// Cases not named here got answers.
+const char8_t* network_reason(const FaultCase& fault) {
+    const std::pair<const char*, const char8_t*> reasons[] = {
+        {"connection refused", u8"连接被拒绝"},
+        {"reset mid-body", u8"连接中断"},
+        {"accept and never answer", u8"连接超时"},
+        {"a trickle of two bytes a second", u8"连接超时"},
+        {"a redirect loop", u8"连接中断"},
+        {"a 50 MB body", u8"返回内容过大"},
+    };
+    for (const auto& [name, reason] : reasons)
+        if (std::string_view(fault.name) == name) return reason;
+    return nullptr;
+}
+
 class ServerFaults : public ::testing::TestWithParam<FaultCase> {
 protected:
     ServerFaults()
@@ -253,6 +275,9 @@ protected:
     }
 
     MainWindow& window() { return app_->window(); }
+    QLabel* status_part(int part) {
+        return qobject_cast<QStatusBar*>(window().control(Control::状态条1))->findChildren<QLabel*>().at(part);
+    }
     void click(Control control) { QTest::mouseClick(window().control(control), Qt::LeftButton); }
 
     // Runs `operation` and gives how long it took.
@@ -297,6 +322,15 @@ TEST_P(ServerFaults, OperationsEndWithinTheirBoundsAndKeepWhatWasThere) {
     EXPECT_EQ(window().text(Control::按钮_采集), gbk(u8"开始采集"));
     EXPECT_LT(collection, 2 * worker_limit_ + kSlack);
     EXPECT_EQ(window().row_count(), 3 + expected.rows_collected);
+    const char8_t* reason = network_reason(GetParam());
+    const auto note = [&](const char* host) {
+        return reason ? gbk(u8"网络错误：") + gbk(reason) + gbk(u8"（") + ascii(host) +
+                            ascii(".trialdesk.localhost:" + std::to_string(port())) + gbk(u8"）")
+                      : GbkText();
+    };
+    EXPECT_EQ(to_gbk(status_part(0)->text()),
+              reason ? gbk(u8"工作状态：采集失败，") + gbk(reason) : gbk(u8"工作状态：商品采集完成..."));
+    EXPECT_EQ(to_gbk(status_part(0)->toolTip()), note("list"));
 
     // A detail refresh of the last row (the collected trial, or the one
     // there before when nothing came): up to three requests on the UI
@@ -315,7 +349,9 @@ TEST_P(ServerFaults, OperationsEndWithinTheirBoundsAndKeepWhatWasThere) {
     for (Control control : {Control::标签_份数, Control::标签_申请状态, Control::图片框_商品图片})
         EXPECT_TRUE(window().control(control)->isVisible());
 
-    // An apply run over the rows, the last one ticked: two requests.
+    // An apply run over the rows, the last one ticked: two requests. The
+    // first is ticked too, but it succeeded before and sends nothing.
+    window().set_check_state(0, 1);
     const std::size_t before_apply = requests_made();
     const auto apply = timed([&] {
         click(Control::按钮_开始申请);
@@ -325,11 +361,21 @@ TEST_P(ServerFaults, OperationsEndWithinTheirBoundsAndKeepWhatWasThere) {
     EXPECT_EQ(window().text(Control::按钮_开始申请), gbk(u8"开始申请"));
     EXPECT_LT(apply, 2 * worker_limit_ + kSlack);
     EXPECT_EQ(window().cell_text(last, kColumnResult), gbk(expected.apply_result));
+    // One row without an answer is no reason to give up; its tool tip says
+    // why it failed.
+    EXPECT_EQ(to_gbk(status_part(0)->text()), gbk(u8"工作状态：申请完毕"));
+    if (GetParam().trial_id == std::string("7")) {
+        EXPECT_EQ(to_gbk(window().list_view()->model()->index(last, kColumnResult).data(Qt::ToolTipRole).toString()),
+                  reason ? note("vip") : gbk(expected.apply_result));
+    }
 
-    // A trial id that no request can carry sends nothing at all.
+    // A trial id that no request can carry sends nothing at all, and the
+    // row's tool tip says so.
     if (GetParam().trial_id != std::string("7")) {
         EXPECT_EQ(requests_made(), before_detail);
         EXPECT_EQ(before_apply, before_detail);
+        EXPECT_EQ(to_gbk(window().list_view()->model()->index(last, kColumnResult).data(Qt::ToolTipRole).toString()),
+                  gbk(u8"请求未发送：地址无效（vip.trialdesk.localhost:") + ascii(std::to_string(port())) + gbk(u8"）"));
     }
     // What was there before stays.
     EXPECT_EQ(window().cell_text(0, kColumnResult), gbk(u8"申请成功"));

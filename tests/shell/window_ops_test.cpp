@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
+#include <QSignalSpy>
+#include <QTextDocument>
 
 #include "demo/pictures.h"
 #include "shell/list_view.h"
@@ -72,6 +74,57 @@ TEST_F(WindowOpsTest, RowsCellsAndChecksReadBackAndMissingOnesReadEmpty) {
     window().delete_all_rows();
     EXPECT_EQ(window().current_row(), -1);
     EXPECT_EQ(window().row_count(), 0);
+}
+
+TEST_F(WindowOpsTest, ACellsToolTipShowsUntilANewTextOfTheCell) {
+    window().append_row({ascii("1"), gbk(u8"保温杯")});
+    window().append_row({ascii("2"), gbk(u8"茶叶")});
+    window().set_cell_text(0, kColumnResult, gbk(u8"申请失败"));
+    window().set_cell_tool_tip(0, kColumnResult, gbk(u8"网络错误：连接中断（vip）"));
+    window().set_cell_tool_tip(1, kColumnTitle, gbk(u8"说明"));
+    window().set_cell_tool_tip(2, kColumnResult, ascii("no such row"));  // does nothing
+    window().set_cell_tool_tip(0, 8, ascii("no such column"));
+    window().listing()->publish();
+    auto* model = window().list_view()->model();
+    const auto tip = [&](int row, int column) { return model->index(row, column).data(Qt::ToolTipRole).toString(); };
+    EXPECT_EQ(tip(0, kColumnResult), to_qstring(u8"网络错误：连接中断（vip）"));
+    EXPECT_EQ(tip(0, kColumnTitle), to_qstring(u8"保温杯"));  // no tip of its own: its whole text
+    EXPECT_EQ(tip(1, kColumnTitle), to_qstring(u8"说明"));
+
+    // The view hears of each change, so a tip it shows is never stale.
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    window().set_cell_text(0, kColumnResult, gbk(u8"申请失败"));  // the same text, written anew
+    EXPECT_EQ(tip(0, kColumnResult), to_qstring(u8"申请失败"));
+    ASSERT_FALSE(changes.isEmpty());
+    bool told_of_the_tip = false;
+    for (const auto& change : changes)
+        told_of_the_tip |= change.at(2).value<QList<int>>().contains(Qt::ToolTipRole);
+    EXPECT_TRUE(told_of_the_tip);
+    window().set_cell_tool_tip(1, kColumnTitle, {});
+    EXPECT_EQ(tip(1, kColumnTitle), to_qstring(u8"茶叶"));
+
+    window().set_cell_tool_tip(1, kColumnResult, ascii("gone with the rows"));
+    window().delete_all_rows();
+    window().append_row({ascii("1"), ascii("a")});
+    window().append_row({ascii("2"), ascii("b")});
+    window().listing()->publish();
+    EXPECT_EQ(tip(1, kColumnResult), QString());
+}
+
+TEST_F(WindowOpsTest, RowToolTipsShowTheCellAsItStandsAlsoWhenItLooksLikeMarkup) {
+    const GbkText cells[] = {gbk(u8"<b>新款</b> 保温杯"), ascii("<img src=\"/x.png\"> & <a href=\"http://x/\">x</a>"),
+                             gbk(u8"保温杯  加厚"), gbk(u8"保温杯")};
+    for (const GbkText& cell : cells) window().append_row({ascii("1"), cell});
+    ASSERT_TRUE(wait_until([&] { return window().list_view()->model()->rowCount() == 4; }));
+    for (int row = 0; row < 4; ++row) {
+        const QString title = to_qstring(cells[row]);
+        SCOPED_TRACE(title.toStdString());
+        // What a tool tip shows: rich text when the text looks like it.
+        const QString tip = window().list_view()->model()->index(row, kColumnTitle).data(Qt::ToolTipRole).toString();
+        QTextDocument shown;
+        shown.setHtml(tip);
+        EXPECT_EQ(Qt::mightBeRichText(tip) ? shown.toPlainText() : tip, title);
+    }
 }
 
 TEST_F(WindowOpsTest, ColumnWidthsIncludingZero) {
