@@ -24,11 +24,11 @@ constexpr std::uint32_t kHeadLimit = 64 * 1024;
 constexpr std::uint64_t kBodyLimit = 1024 * 1024;
 // The time an answer may take to go out.
 constexpr auto kAnswerTime = std::chrono::seconds(10);
-// After the answer, what the client still sends is read and dropped, for at
-// most this long and this much, so that closing never resets the connection
-// before the client has read the answer.
+// After the answer, what the client still sends (a refused body) is read and
+// dropped, for at most this long and this much, so that closing does not
+// reset the connection before the client has read the answer.
 constexpr auto kLingerTime = std::chrono::seconds(1);
-constexpr std::size_t kLingerLimit = 64 * 1024;
+constexpr std::size_t kLingerLimit = 4 * kBodyLimit;
 
 std::string text_of(boost::beast::string_view view) {
     return std::string(view.data(), view.size());
