@@ -66,7 +66,8 @@ void HttpSession::on_head(error_code error) {
     RequestHead head{text_of(message.method_string()), text_of(message.target()),
                      static_cast<int>(message.version()), {}};
     for (const auto& field : message) head.lines.emplace_back(text_of(field.name_string()), text_of(field.value()));
-    if (const int refusal = read_request_head(head, request_)) return send(status_answer_bytes(refusal), &HttpSession::linger);
+    if (const int refusal = read_request_head(head, request_))
+        return send(status_answer_bytes(refusal), &HttpSession::linger);
 
     handlers_.arrived(request_);
     if (request_.header_value("Expect") == "100-continue" && !parser_->is_done())
@@ -85,7 +86,8 @@ void HttpSession::on_body(error_code error) {
     if (closed_) return;
     if (error) return refuse_or_drop(error);
     request_.body = std::move(parser_->get().body());
-    if (const int refusal = read_form_body(request_)) return send(status_answer_bytes(refusal), &HttpSession::linger);
+    if (const int refusal = read_form_body(request_))
+        return send(status_answer_bytes(refusal), &HttpSession::linger);
     answer();
 }
 
@@ -103,13 +105,12 @@ void HttpSession::refuse_or_drop(error_code error) {
 void HttpSession::answer() {
     stream_.expires_never();
     threads_.run([self = shared_from_this()] {
-        Response response;
+        std::string bytes;
         try {
-            response = self->handlers_.answer(self->request_);
+            bytes = answer_bytes(self->handlers_.answer(self->request_), self->request_.method == "HEAD");
         } catch (const std::exception&) {
-            response = Response{.status = 500};
+            bytes = status_answer_bytes(500);
         }
-        std::string bytes = answer_bytes(response, self->request_.method == "HEAD");
         boost::asio::post(self->executor_, [self, bytes = std::move(bytes)]() mutable {
             self->send(std::move(bytes), &HttpSession::linger);
         });
@@ -136,11 +137,13 @@ void HttpSession::linger() {
 }
 
 void HttpSession::drain() {
-    stream_.async_read_some(boost::asio::buffer(drained_), [self = shared_from_this()](error_code error, std::size_t size) {
-        self->drained_bytes_ += size;
-        if (error || self->closed_ || self->drained_bytes_ > kLingerLimit) return self->close();
-        self->drain();
-    });
+    stream_.async_read_some(boost::asio::buffer(drained_),
+                            [self = shared_from_this()](error_code error, std::size_t size) {
+                                self->drained_bytes_ += size;
+                                if (error || self->closed_ || self->drained_bytes_ > kLingerLimit)
+                                    return self->close();
+                                self->drain();
+                            });
 }
 
 }  // namespace trialdesk::demo

@@ -100,7 +100,8 @@ TEST(DemoConnections, OversizedRequestsAreRefusedAndTheConnectionEnds) {
     } cases[] = {
         {"a head over 64 KB", head("GET /list-1.html HTTP/1.1", port, padding),
          refusal("431 Request Header Fields Too Large")},
-        {"a body over 1 MB", head("POST /check/ HTTP/1.1", port, "Content-Length: " + std::to_string(body.size()) + "\r\n") + body,
+        {"a body over 1 MB",
+         head("POST /check/ HTTP/1.1", port, "Content-Length: " + std::to_string(body.size()) + "\r\n") + body,
          refusal("413 Payload Too Large")},
         {"a body over 1 MB announced, never sent", head("POST /check/ HTTP/1.1", port, "Content-Length: 5000000\r\n"),
          refusal("413 Payload Too Large")},
