@@ -25,10 +25,10 @@
 #include <curl/curl.h>
 
 #include "service/run_context.h"
-#include "shell/app.h"
-#include "shell/list_view.h"
-#include "shell/listing_model.h"
-#include "shell/main_window.h"
+#include "shell/qt/app.h"
+#include "shell/qt/list_view.h"
+#include "shell/qt/listing_model.h"
+#include "shell/qt/main_window.h"
 
 namespace {
 

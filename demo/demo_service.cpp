@@ -1,12 +1,12 @@
 #include "demo/demo_service.h"
 
 #include <charconv>
-
-#include <httplib.h>
+#include <thread>
 
 #include "demo/accounts.h"
 #include "demo/host_names.h"
 #include "demo/listing_page.h"
+#include "demo/loopback_server.h"
 
 namespace trialdesk::demo {
 
@@ -18,9 +18,17 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 }  // namespace
 
 
-DemoService::DemoService(DemoOptions options)
-    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+DemoService::DemoService(DemoOptions options) : options_(std::move(options)) {
     install_routes();
+    RequestHandlers handlers{
+        .arrived =
+            [this](const Request& request) {
+                std::lock_guard lock(log_mutex_);
+                log_.push_back(request.header_value("Host") + " " + request.target);
+            },
+        .answer = [this](Request& request) { return answer(request); },
+    };
+    server_ = std::make_unique<LoopbackServer>(std::move(handlers), options_.request_time);
 }
 
 DemoService::~DemoService() {
@@ -28,28 +36,18 @@ DemoService::~DemoService() {
 }
 
 bool DemoService::start(int port) {
-    if (port == 0) {
-        port_ = server_->bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) return false;
-    } else {
-        if (!server_->bind_to_port("127.0.0.1", port)) return false;
-        port_ = port;
-    }
-    listening_ended_ = false;
-    thread_ = std::thread([this] {
-        server_->listen_after_bind();
-        listening_ended_ = true;
-    });
-    // httplib's stop() does nothing until the listen loop runs, so a stop
-    // right after start() would leave that loop running for ever.
-    while (!server_->is_running() && !listening_ended_) std::this_thread::yield();
+    if (!server_->start(port)) return false;
+    port_ = server_->port();
     return true;
 }
 
 void DemoService::stop() {
-    if (!thread_.joinable()) return;
     server_->stop();
-    thread_.join();
+}
+
+Response DemoService::answer(Request& request) {
+    if (options_.before_answer) options_.before_answer(request.header_value("Host"), request.target);
+    return router_.answer(request);
 }
 
 int DemoService::session_account(const std::string& session_id) const {
@@ -64,25 +62,15 @@ std::vector<std::string> DemoService::requests() const {
 }
 
 void DemoService::install_routes() {
-    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
-        const std::string host = request.get_header_value("Host");
-        {
-            std::lock_guard lock(log_mutex_);
-            log_.push_back(host + " " + request.target);
-        }
-        if (options_.before_answer) options_.before_answer(host, request.target);
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-
-    server_->Get(R"(/list-(\d+)\.html)", [this](const httplib::Request& request, httplib::Response& response) {
-        const auto [label, suffix] = split_host(request.get_header_value("Host"));
+    router_.get(R"(/list-(\d+)\.html)", [this](const Request& request, Response& response) {
+        const auto [label, suffix] = split_host(request.header_value("Host"));
         if (label != "list") {
             response.status = 404;
             return;
         }
-        const ListingKey key{request.get_param_value("type"), request.get_param_value("posfree"),
-                             request.get_param_value("try_order"), request.get_param_value("cate"),
-                             request.get_param_value("sort")};
+        const ListingKey key{request.param_value("type"), request.param_value("posfree"),
+                             request.param_value("try_order"), request.param_value("cate"),
+                             request.param_value("sort")};
         if (options_.page_delay.count() > 0) std::this_thread::sleep_for(options_.page_delay);
         int page = 0;
         const std::string digits = request.matches[1];
@@ -98,8 +86,8 @@ void DemoService::install_routes() {
 // marker and sets the session's cookies in the spellings real servers use:
 // one header name in small letters, one cookie cleared with "deleted".
 void DemoService::install_login_route() {
-    server_->Post("/check/", [this](const httplib::Request& request, httplib::Response& response) {
-        if (split_host(request.get_header_value("Host")).first != "login") {
+    router_.post("/check/", [this](const Request& request, Response& response) {
+        if (split_host(request.header_value("Host")).first != "login") {
             response.status = 404;
             return;
         }
@@ -118,10 +106,10 @@ void DemoService::install_login_route() {
                 sessions_[session] = account->id;
             }
             const std::string id = std::to_string(account->id);
-            response.headers.emplace("Set-Cookie", "sid=" + session + "; path=/; HttpOnly");
-            response.headers.emplace("set-cookie", "uid=" + id + "; Path=/");
-            response.headers.emplace("Set-Cookie", "remember=deleted; expires=Thu, 01-Jan-1970 00:00:01 GMT; path=/");
-            response.headers.emplace("Set-Cookie", "acct" + id + "=1");
+            response.headers.emplace_back("Set-Cookie", "sid=" + session + "; path=/; HttpOnly");
+            response.headers.emplace_back("set-cookie", "uid=" + id + "; Path=/");
+            response.headers.emplace_back("Set-Cookie", "remember=deleted; expires=Thu, 01-Jan-1970 00:00:01 GMT; path=/");
+            response.headers.emplace_back("Set-Cookie", "acct" + id + "=1");
             response.set_content("{\"success\":true,\"msg\":\"登录成功\",\"uid\":" + id + "}", kJson);
             return;
         }

@@ -1,30 +1,31 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "demo/catalogue.h"
-
-namespace httplib {
-class Server;
-}
+#include "demo/router.h"
 
 namespace trialdesk::demo {
+
+class LoopbackServer;
 
 struct DemoOptions {
     CatalogueShape shape;
     // Added to every listing page, as a distant server takes its time.
     std::chrono::milliseconds page_delay{0};
-    // Called on the server's thread before a request is answered, with the
+    // Called on the thread that answers a request, before it does, with the
     // request's host and target; tests use it to hold a request in flight.
+    // Other requests are served meanwhile.
     std::function<void(const std::string& host, const std::string& target)> before_answer;
+    // How long a client may take to send one request whole; a connection
+    // that takes longer is closed unanswered.
+    std::chrono::milliseconds request_time{10000};
 };
 
 // A stand-in for the trial service on 127.0.0.1, answering for all of its
@@ -36,10 +37,13 @@ public:
     DemoService(const DemoService&) = delete;
     DemoService& operator=(const DemoService&) = delete;
 
-    // Binds 127.0.0.1:`port` (0 for any free port) and serves on a thread of
+    // Binds 127.0.0.1:`port` (0 for any free port) and serves on threads of
     // its own. False when the port cannot be bound.
     bool start(int port);
     int port() const { return port_; }
+    // Stops listening and ends every connection at once, also those of
+    // requests still held in before_answer; returns once every before_answer
+    // under way has returned.
     void stop();
 
     // "HOST TARGET" of every request served so far, in arrival order.
@@ -52,15 +56,15 @@ public:
     static std::string cache_key(int trial_id, const std::string& session_id);
 
 private:
+    Response answer(Request& request);
     void install_routes();
     void install_login_route();
     void install_trial_routes();
     void install_apply_route();
 
     DemoOptions options_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    std::atomic<bool> listening_ended_ = false;
+    Router router_;
+    std::unique_ptr<LoopbackServer> server_;
     int port_ = 0;
     mutable std::mutex log_mutex_;
     std::vector<std::string> log_;

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <optional>
 
-#include <httplib.h>
-
 #include "demo/demo_service.h"
 #include "demo/host_names.h"
 #include "demo/pictures.h"
@@ -33,8 +31,8 @@ std::optional<Trial> trial_of(const std::string& digits) {
 }
 
 // The value of the sid cookie in a Cookie header, empty without one.
-std::string session_of(const httplib::Request& request) {
-    const std::string cookies = "; " + request.get_header_value("Cookie");
+std::string session_of(const Request& request) {
+    const std::string cookies = "; " + request.header_value("Cookie");
     const auto at = cookies.find("; sid=");
     if (at == std::string::npos) return {};
     const auto start = at + 6;
@@ -49,7 +47,7 @@ bool is_callback_name(const std::string& name) {
     return true;
 }
 
-void not_found(httplib::Response& response) {
+void not_found(Response& response) {
     response.status = 404;
     response.set_content("<html><body><h1>404</h1><p>页面不存在</p></body></html>", kHtml);
 }
@@ -71,24 +69,24 @@ std::string DemoService::cache_key(int trial_id, const std::string& session_id) 
 
 void DemoService::install_trial_routes() {
     // A trial's page, on the host its kind names.
-    server_->Get(R"(/(\d+)\.html)", [](const httplib::Request& request, httplib::Response& response) {
-        const auto [label, suffix] = split_host(request.get_header_value("Host"));
+    router_.get(R"(/(\d+)\.html)", [](const Request& request, Response& response) {
+        const auto [label, suffix] = split_host(request.header_value("Host"));
         const auto trial = trial_of(request.matches[1]);
         if (!trial || label != trial_host_label(trial->kind)) return not_found(response);
         response.set_content(trial_page_html(*trial, cache_key(trial->id, session_of(request)), suffix), kHtml);
     });
 
     // Statistics, on any of the trial hosts; an unknown trial has none.
-    server_->Get(R"(/data/(\d*)/)", [](const httplib::Request& request, httplib::Response& response) {
+    router_.get(R"(/data/(\d*)/)", [](const Request& request, Response& response) {
         const auto trial = trial_of(request.matches[1]);
-        if (!is_trial_host(split_host(request.get_header_value("Host")).first) || !trial)
+        if (!is_trial_host(split_host(request.header_value("Host")).first) || !trial)
             return response.set_content("{\"status\":0,\"data\":null}", kJson);
         response.set_content(statistics_json(*trial), kJson);
     });
 
-    server_->Get(R"(/img/(\d+)\.(jpg|gif|bmp))", [](const httplib::Request& request, httplib::Response& response) {
+    router_.get(R"(/img/(\d+)\.(jpg|gif|bmp))", [](const Request& request, Response& response) {
         const auto trial = trial_of(request.matches[1]);
-        if (!is_trial_host(split_host(request.get_header_value("Host")).first) || !trial)
+        if (!is_trial_host(split_host(request.header_value("Host")).first) || !trial)
             return not_found(response);
         const Picture picture = trial_picture(*trial);
         response.set_content(picture.bytes, picture.content_type);
@@ -100,8 +98,8 @@ void DemoService::install_trial_routes() {
 // page gave to that session, and only for a trial still open. The JSON goes
 // back wrapped in the callback, as a JSONP answer.
 void DemoService::install_apply_route() {
-    server_->Post(R"(/detail/apply/(\d*)/)", [this](const httplib::Request& request, httplib::Response& response) {
-        if (split_host(request.get_header_value("Host")).first != "vip") return not_found(response);
+    router_.post(R"(/detail/apply/(\d*)/)", [this](const Request& request, Response& response) {
+        if (split_host(request.header_value("Host")).first != "vip") return not_found(response);
         const auto trial = trial_of(request.matches[1]);
         const std::string session = session_of(request);
         const std::string body = request.body;
@@ -119,7 +117,7 @@ void DemoService::install_apply_route() {
         } else {
             answer = R"({"success":true,"msg":"申请成功，请等待审核"})";
         }
-        const std::string callback = request.get_param_value("callback");
+        const std::string callback = request.param_value("callback");
         response.set_content(!is_callback_name(callback) ? answer : callback + "(" + answer + ");", kScript);
     });
 }

@@ -30,10 +30,14 @@ public:
     // Labels, buttons (caption), edit boxes.
     virtual GbkText text(Control control) const = 0;
     virtual void set_text(Control control, const GbkText& text) = 0;
-    // Check boxes and radio buttons.
+    // Check boxes and radio buttons. Checking a radio button unchecks the
+    // others of its group box.
     virtual bool is_checked(Control control) const = 0;
-    // Combo boxes: index of the selected entry, -1 when none.
+    virtual void set_checked(Control control, bool checked) = 0;
+    // Combo boxes: index of the selected entry, -1 when none; selecting an
+    // index the box has no entry for does nothing.
     virtual int selected_entry(Control control) const = 0;
+    virtual void select_entry(Control control, int index) = 0;
     virtual void set_enabled(Control control, bool enabled) = 0;
     virtual void set_visible(Control control, bool visible) = 0;
     // The picture box; an empty buffer or bytes that are no picture clear it.

@@ -1,18 +1,14 @@
 #include "shell/remembered_choices.h"
 
-#include <optional>
+#include <algorithm>
+#include <charconv>
 #include <span>
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QRegularExpression>
-#include <QSettings>
-
-#include "shell/main_window.h"
-#include "shell/qt_text.h"
+#include "shell/form_layout.h"
 #include "shell/window_handlers.h"
+#include "text/code_page.h"
 #include "text/text_ops.h"
+#include "text/utf8_code_points.h"
 
 namespace trialdesk {
 
@@ -74,79 +70,82 @@ const TextChoice kTextChoices[] = {
     {"apply/interval", C::编辑框_间隔, TextRule::interval},
 };
 
-constexpr int kLongestName = 64;
+constexpr std::size_t kLongestName = 64;
+constexpr std::size_t kLongestNumber = 9;
 
-bool acceptable_text(const QString& text, TextRule rule) {
-    if (rule == TextRule::account) {
-        if (text.size() > kLongestName) return false;
-        for (QChar c : text)
-            if (c.category() == QChar::Other_Control || c == QChar::LineSeparator) return false;
-        return true;
-    }
-    static const QRegularExpression number(QStringLiteral("^[0-9-]{1,9}$"));
-    if (!number.match(text).hasMatch()) return false;
-    const std::int32_t value = text_to_int(to_gbk(text));
+// A name as a one-line edit box holds it: well-formed, no control
+// character or line break, no longer than anyone's.
+bool acceptable_name(const std::string& text) {
+    const auto points = utf8_code_points(text);
+    if (!points || points->size() > kLongestName) return false;
+    return std::none_of(points->begin(), points->end(), [](char32_t c) {
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+    });
+}
+
+bool acceptable_text(const std::string& text, TextRule rule) {
+    if (rule == TextRule::account) return acceptable_name(text);
+    if (text.empty() || text.size() > kLongestNumber) return false;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; }))
+        return false;
+    const std::int32_t value = text_to_int(GbkText(text));
     if (rule == TextRule::page_limit) return value >= 1 && value <= 999;
     if (rule == TextRule::interval) return value >= 100;
     return true;
 }
 
 // The stored index below `count`; nothing when missing or not one.
-std::optional<int> stored_index(const QSettings& store, const char* key, int count) {
-    const QVariant value = store.value(QLatin1String(key));
-    if (!value.isValid() || !value.canConvert<QString>()) return std::nullopt;
-    bool ok = false;
-    const int index = value.toString().toInt(&ok);
-    if (!ok || index < 0 || index >= count) return std::nullopt;
+std::optional<int> stored_index(const ChoicesStore& store, const char* key, int count) {
+    const std::optional<std::string> text = store.value(key);
+    if (!text || text->empty()) return std::nullopt;
+    int index = -1;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), index);
+    if (error != std::errc() || end != text->data() + text->size() || index < 0 || index >= count)
+        return std::nullopt;
     return index;
+}
+
+int entry_count(Control combo) {
+    const auto& entries = form_control(combo).entries;
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](auto entry) { return !entry.empty(); }));
 }
 
 }  // namespace
 
-std::unique_ptr<QSettings> choices_store() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TrialDesk"),
-                                       QStringLiteral("TrialDesk"));
-}
-
-void restore_choices(MainWindow& window, QSettings& store) {
-    if (store.status() != QSettings::NoError) return;  // unreadable: the form as it is
+void restore_choices(WindowOps& window, const ChoicesStore& store) {
+    if (!store.readable()) return;  // the form as it is
     for (const RadioChoice& choice : kRadioChoices) {
         const auto index = stored_index(store, choice.key, static_cast<int>(choice.radios.size()));
         if (!index) continue;
         const Control radio = choice.radios[static_cast<std::size_t>(*index)];
-        static_cast<QAbstractButton*>(window.control(radio))->setChecked(true);
+        window.set_checked(radio, true);
         if (choice.radios.data() == kSortOrders) sort_interlock(window, radio);
     }
     for (const ControlChoice& choice : kComboChoices) {
-        auto* combo = static_cast<QComboBox*>(window.control(choice.control));
-        if (const auto index = stored_index(store, choice.key, combo->count())) combo->setCurrentIndex(*index);
+        if (const auto index = stored_index(store, choice.key, entry_count(choice.control)))
+            window.select_entry(choice.control, *index);
     }
     for (const ControlChoice& choice : kCheckChoices) {
-        if (const auto index = stored_index(store, choice.key, 2))
-            static_cast<QAbstractButton*>(window.control(choice.control))->setChecked(*index == 1);
+        if (const auto index = stored_index(store, choice.key, 2)) window.set_checked(choice.control, *index == 1);
     }
     for (const TextChoice& choice : kTextChoices) {
-        const QVariant value = store.value(QLatin1String(choice.key));
-        if (!value.isValid() || value.userType() != QMetaType::QString) continue;
-        if (!acceptable_text(value.toString(), choice.rule)) continue;
-        auto* edit = static_cast<QLineEdit*>(window.control(choice.control));
-        edit->setText(value.toString());
-        edit->setCursorPosition(0);  // a long number shows its first digits
+        const std::optional<std::string> text = store.value(choice.key);
+        if (!text || !acceptable_text(*text, choice.rule)) continue;
+        window.set_text(choice.control, utf8_to_gbk(*text));
     }
 }
 
-void remember_choices(const MainWindow& window, QSettings& store) {
+void remember_choices(const WindowOps& window, ChoicesStore& store) {
     for (const RadioChoice& choice : kRadioChoices) {
         for (std::size_t i = 0; i < choice.radios.size(); ++i)
-            if (window.is_checked(choice.radios[i])) store.setValue(QLatin1String(choice.key), QString::number(i));
+            if (window.is_checked(choice.radios[i])) store.set_value(choice.key, std::to_string(i));
     }
     for (const ControlChoice& choice : kComboChoices)
-        store.setValue(QLatin1String(choice.key), QString::number(window.selected_entry(choice.control)));
+        store.set_value(choice.key, std::to_string(window.selected_entry(choice.control)));
     for (const ControlChoice& choice : kCheckChoices)
-        store.setValue(QLatin1String(choice.key), QString::number(window.is_checked(choice.control) ? 1 : 0));
-    for (const TextChoice& choice : kTextChoices)
-        store.setValue(QLatin1String(choice.key), static_cast<const QLineEdit*>(window.control(choice.control))->text());
-    store.sync();
+        store.set_value(choice.key, window.is_checked(choice.control) ? "1" : "0");
+    for (const TextChoice& choice : kTextChoices) store.set_value(choice.key, gbk_to_utf8(window.text(choice.control)));
+    store.save();
 }
 
 }  // namespace trialdesk

@@ -21,7 +21,9 @@ public:
     GbkText text(Control control) const override;
     void set_text(Control control, const GbkText& text) override;
     bool is_checked(Control control) const override;
+    void set_checked(Control control, bool checked) override;  // checks a radio button's group mates off
     int selected_entry(Control control) const override;
+    void select_entry(Control control, int index) override;
     void set_enabled(Control control, bool enabled) override;
     void set_visible(Control control, bool visible) override;
     void set_picture(Control control, const ByteBuffer& picture) override;
@@ -41,8 +43,6 @@ public:
     void set_column_width(int column, int width) override;
 
     // Test set-up and inspection.
-    void set_checked(Control control, bool checked);  // checks a radio button's group mates off
-    void select_entry(Control control, int index);
     void select_row(int row);
     bool is_enabled(Control control) const;
     bool is_visible(Control control) const;

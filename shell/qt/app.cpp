@@ -1,0 +1,76 @@
+#include "shell/qt/app.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "shell/qt/browser.h"
+#include "shell/qt/keyboard_use.h"
+#include "shell/qt/main_window.h"
+#include "shell/qt/settings_store.h"
+#include "shell/qt/window_place.h"
+#include "shell/remembered_choices.h"
+
+namespace trialdesk {
+
+namespace {
+
+// The form was laid out for a 12-pixel font whose Latin letters and blanks
+// are half as wide as a Chinese character; a monospaced CJK face keeps those
+// proportions, so captions fit their controls and the five-blank gaps in the
+// filter captions are as wide as the edit boxes laid over them. Set for the
+// whole application: a window's own font does not reach the children of a
+// window with a style sheet.
+void use_form_font() {
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Noto Sans Mono CJK SC"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+}  // namespace
+
+App::App(Endpoints endpoints) : program_(std::move(endpoints)) {
+    use_form_font();
+    window_ = std::make_unique<MainWindow>(program_.endpoints().publisher_home_url);
+    MainWindow& window = *window_;
+    window.hooks.login_clicked = [this] { program_.login_clicked(*window_); };
+    window.hooks.list_clicked = [this] { program_.list_clicked(*window_); };
+    const auto open_page = [this](const GbkText& url) { open_in_browser(url, window_.get()); };
+    window.hooks.item_page_pressed = [this, open_page] { program_.item_page_pressed(*window_, open_page); };
+    window.hooks.collect_clicked = [this] { program_.collect_clicked(*window_); };
+    window.hooks.apply_clicked = [this] { program_.apply_clicked(*window_); };
+    window.hooks.closing = [this] { shut_down(); };
+    window.hooks.open_in_browser = open_page;
+    window.hooks.store_choices = [this] {
+        SettingsStore store;
+        remember_choices(*window_, store);
+    };
+    program_.queue().set_wakeup([this] { drain_target_.schedule(); });
+
+    program_.window_created(window);
+    restore_choices(window, SettingsStore());
+    focus_first_login_box(window);
+
+    if (const QScreen* screen = QApplication::primaryScreen())
+        window.move(window_position(window.size(), screen->availableGeometry()));
+    window.show();
+}
+
+App::~App() {
+    // Also when the window was never closed: the runs are asked to stop
+    // before the window goes, then the program waits for them.
+    program_.closing();
+    window_.reset();
+}
+
+void App::drain() {
+    // One batch at a time; what arrived meanwhile gets its own turn after
+    // the UI's events, so a busy worker cannot starve them.
+    if (window_ && program_.drain(*window_)) drain_target_.schedule();
+}
+
+void App::shut_down() {
+    if (const std::optional<GbkText> page = program_.closing()) open_in_browser(*page, window_.get());
+}
+
+}  // namespace trialdesk
