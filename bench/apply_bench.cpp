@@ -1,8 +1,9 @@
 // An apply run over 1,000 rows with 500 ticked and the interval at 0,
-// against the demo service, beside libcurl alone making the same 1,000
-// requests back to back. Prints:
-//   raw requests - 500 trial pages and 500 apply posts, a new curl handle
-//                  each, with the session's Cookie line
+// against the demo service, beside the platform's HTTP library alone
+// (libcurl, or WinHTTP on Windows) making the same 1,000 requests back to
+// back. Prints:
+//   raw requests - 500 trial pages and 500 apply posts, a new handle each,
+//                  with the session's Cookie line
 //   apply run    - the run through the hand-off queue, a thread playing the
 //                  UI thread
 //   own cost     - (apply run - raw requests) / rows
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <curl/curl.h>
 
 #include "demo/catalogue.h"
 #include "demo/demo_service.h"
@@ -23,6 +22,7 @@
 #include "service/ui_thread.h"
 #include "service/worker_runs.h"
 #include "text/code_page.h"
+#include "raw_request.h"
 
 using namespace trialdesk;
 using Clock = std::chrono::steady_clock;
@@ -32,30 +32,17 @@ namespace {
 constexpr int kRows = 1000;
 constexpr int kRounds = 5;
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
-
 struct Trial {
     std::string id, address;
 };
 
-void raw_request(const std::string& url, const std::string& cookie, const std::string* form) {
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, ("Cookie: " + cookie).c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-    if (form) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form->c_str());
-    curl_easy_perform(curl);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-}
-
 double raw_seconds(const Endpoints& endpoints, const std::vector<Trial>& ticked, const std::string& cookie) {
     const std::string form = "cache_key=0123456789abcdef";
+    const std::vector<std::string> headers = {"Cookie: " + cookie};
     const auto start = Clock::now();
     for (const Trial& trial : ticked) {
-        raw_request(trial.address, cookie, nullptr);
-        raw_request(apply_url(endpoints, ascii(trial.id)).bytes(), cookie, &form);
+        raw_request(trial.address, headers);
+        raw_request(apply_url(endpoints, ascii(trial.id)).bytes(), headers, &form);
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -77,7 +64,7 @@ double run_seconds(const Endpoints& endpoints, testing::FakeWindow& window, Sess
 }  // namespace
 
 int main() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    const RawRequestLibrary library;
     {
         demo::DemoService demo;
         if (!demo.start(0)) return 1;
@@ -112,11 +99,11 @@ int main() {
         const double raw_median = raw[kRounds / 2];
         const double run_median = runs[kRounds / 2];
         std::printf("apply run over %d rows, %zu ticked, interval 0 (median of %d)\n", kRows, ticked.size(), kRounds);
-        std::printf("  raw libcurl, %zu requests  %9.2f ms\n", 2 * ticked.size(), raw_median * 1e3);
+        std::printf("  raw %s, %zu requests  %9.2f ms\n", raw_request_library(), 2 * ticked.size(),
+                    raw_median * 1e3);
         std::printf("  apply run                %9.2f ms  (%.3f x raw requests)\n", run_median * 1e3,
                     run_median / raw_median);
         std::printf("  own cost per row         %9.3f ms\n", (run_median - raw_median) / kRows * 1e3);
     }
-    curl_global_cleanup();
     return 0;
 }

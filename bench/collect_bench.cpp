@@ -1,6 +1,7 @@
 // Collection from the demo service through the hand-off queue, against
-// libcurl alone fetching the same pages. Prints:
-//   raw fetch    - 51 pages one after another, a new curl handle each
+// the platform's HTTP library alone (libcurl, or WinHTTP on Windows)
+// fetching the same pages. Prints:
+//   raw fetch    - 51 pages one after another, a new handle each
 //   collection   - probe + 50 pages of 40 items into 2,000 rows, with a
 //                  thread playing the UI thread that does the appends
 //   own cost     - (collection - raw fetch) / rows
@@ -11,13 +12,12 @@
 #include <string>
 #include <vector>
 
-#include <curl/curl.h>
-
 #include "demo/demo_service.h"
 #include "service/listing_collection.h"
 #include "service/worker_runs.h"
 #include "service/fake_window.h"
 #include "service/ui_thread.h"
+#include "raw_request.h"
 
 using namespace trialdesk;
 using Clock = std::chrono::steady_clock;
@@ -28,20 +28,11 @@ constexpr int kPages = 50;
 constexpr int kItemsPerPage = 40;
 constexpr int kRounds = 5;
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
-
 double raw_fetch_seconds(const Endpoints& endpoints, const ListingQuery& query) {
+    const std::vector<std::string> headers = {"Host: " + endpoints.list_host.bytes()};
     const auto start = Clock::now();
     for (int page = 0; page <= kPages; ++page) {  // the probe, then every page
-        CURL* curl = curl_easy_init();
-        const std::string url = listing_url(endpoints, query, std::max(page, 1)).bytes();
-        curl_slist* headers = curl_slist_append(nullptr, ("Host: " + endpoints.list_host.bytes()).c_str());
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-        curl_easy_perform(curl);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
+        raw_request(listing_url(endpoints, query, std::max(page, 1)).bytes(), headers);
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -75,7 +66,7 @@ void measure(const char* title, std::chrono::milliseconds delay) {
     const double raw_median = raw[kRounds / 2];
     const double collected_median = collected[kRounds / 2];
     std::printf("%s (median of %d)\n", title, kRounds);
-    std::printf("  raw fetch of %d pages   %9.2f ms\n", kPages + 1, raw_median * 1e3);
+    std::printf("  raw fetch of %d pages   %9.2f ms  (%s)\n", kPages + 1, raw_median * 1e3, raw_request_library());
     std::printf("  collection of %d rows %9.2f ms  (%.3f x raw fetch)\n", rows, collected_median * 1e3,
                 collected_median / raw_median);
     std::printf("  own cost per row        %9.2f us\n", (collected_median - raw_median) / rows * 1e6);
@@ -84,9 +75,8 @@ void measure(const char* title, std::chrono::milliseconds delay) {
 }  // namespace
 
 int main() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    const RawRequestLibrary library;
     measure("loopback", std::chrono::milliseconds(0));
     measure("every page delayed 50 ms", std::chrono::milliseconds(50));
-    curl_global_cleanup();
     return 0;
 }

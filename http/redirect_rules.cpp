@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-#include "http/curl_handle.h"
 #include "http/protocol_text.h"
 
 namespace trialdesk {
 
 namespace {
-
-std::string url_part(CURLU* url, CURLUPart part, unsigned int flags = 0) {
-    char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
-    const CurlText owned(text);
-    return std::string(owned.get());
-}
 
 bool same_host(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -24,13 +16,6 @@ bool same_host(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-Place place_of(const std::string& url) {
-    const CurlUrl parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
-    return Place{url_part(parsed.get(), CURLUPART_SCHEME), url_part(parsed.get(), CURLUPART_HOST),
-                 url_part(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)};
-}
 
 bool same_place(const Place& a, const Place& b) {
     return !a.host.empty() && same_host(a.host, b.host) && a.port == b.port && same_host(a.scheme, b.scheme);

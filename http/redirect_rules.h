@@ -15,12 +15,9 @@ struct Place {
     std::string port;
 };
 
-// The place of an absolute URL; all empty when libcurl cannot read it.
-Place place_of(const std::string& url);
-
 // Whether both are one place: the same scheme and host name (any letter
-// case) and the same port. Empty places (a URL libcurl cannot read) never
-// are.
+// case) and the same port. Empty places (a URL the HTTP library cannot
+// read) never are.
 bool same_place(const Place& a, const Place& b);
 
 // The verb of the request that follows a redirect with `status`, as

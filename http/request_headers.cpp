@@ -57,23 +57,11 @@ GbkText complete_header_block(const GbkText& headers, const GbkText& url) {
     return block;
 }
 
-std::vector<std::string> curl_header_lines(const GbkText& agent, const GbkText& block) {
+std::vector<std::string> request_lines(const GbkText& agent, const GbkText& block) {
     std::vector<std::string> lines;
-    auto add = [&lines](std::string line) {
-        // libcurl reads "Name:" with nothing behind it as "send none of your
-        // own Name" and sends nothing; "Name;" is its spelling for a line
-        // that goes out empty, which is what the block asks for.
-        const auto colon = line.find(':');
-        if (colon != std::string::npos && colon > 0 &&
-            line.find_first_not_of(" \t", colon + 1) == std::string::npos) {
-            line.resize(colon);
-            line += ';';
-        }
-        lines.push_back(std::move(line));
-    };
-    add("User-Agent: " + agent.bytes());
+    lines.push_back("User-Agent: " + agent.bytes());
     for (const std::string_view piece : header_lines(block.view())) {
-        if (!is_agent_line(GbkText(piece))) add(std::string(piece));
+        if (!is_agent_line(GbkText(piece))) lines.emplace_back(piece);
     }
     return lines;
 }

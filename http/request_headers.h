@@ -16,11 +16,11 @@ GbkText request_agent(const GbkText& headers);
 // The tests are case-sensitive, so "accept: x" still gets "Accept: */*".
 GbkText complete_header_block(const GbkText& headers, const GbkText& url);
 
-// The lines of libcurl's header list: the agent's User-Agent line first,
-// then the block's lines (split at CR LF as bytes) in order without its own
-// User-Agent lines, which request_agent has read already. libcurl puts the
-// list behind the request line and Host (a Host line of the list takes the
-// place of its own).
-std::vector<std::string> curl_header_lines(const GbkText& agent, const GbkText& block);
+// The header lines of the request: the agent's User-Agent line first, then
+// the block's lines (split at CR LF as bytes) in order without its own
+// User-Agent lines, which request_agent has read already. The HTTP library
+// puts them behind the request line and Host (a Host line among them takes
+// the place of its own).
+std::vector<std::string> request_lines(const GbkText& agent, const GbkText& block);
 
 }  // namespace trialdesk

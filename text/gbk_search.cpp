@@ -2,11 +2,12 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "text/find_bytes.h"
 
 namespace trialdesk {
 
@@ -24,13 +25,6 @@ bool has_letter(std::string_view text) {
     for (char c : text)
         if (is_letter(static_cast<std::uint8_t>(c))) return true;
     return false;
-}
-
-std::size_t find_exact(std::string_view text, std::size_t from, std::string_view needle) {
-    if (from > text.size()) return GbkSearch::npos;
-    const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-    if (hit == nullptr) return GbkSearch::npos;
-    return static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
 
 // Candidates for a case-folded match: positions whose first and last byte
@@ -105,7 +99,7 @@ std::size_t GbkSearch::next(std::size_t from) {
 }
 
 std::size_t GbkSearch::next_candidate(std::size_t from) const {
-    return fold_ ? find_folded(text_, from, needle_) : find_exact(text_, from, needle_);
+    return fold_ ? find_folded(text_, from, needle_) : find_bytes(text_, from, needle_);
 }
 
 // A byte below 0x80 is a character or ends one, so the byte after it starts

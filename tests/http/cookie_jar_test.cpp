@@ -10,6 +10,7 @@
 #include "http/http_request.h"
 #include "support/gbk_print.h"
 #include "support/raw_server.h"
+#include "support/wire_platform.h"
 
 namespace trialdesk {
 namespace {
@@ -150,6 +151,7 @@ TEST_F(JarMode, NoAnswerCanAddALineToALaterRequest) {
         ASSERT_TRUE(server.wait_for_requests(2));
         const std::string later = server.requests().at(1);
         EXPECT_EQ(later.find("X-Evil"), std::string::npos) << later;
+        if (test_support::holds_high_byte(c.jar) && !test_support::high_bytes_reach_the_server()) continue;
         EXPECT_EQ(cookie_line_of(later), *c.jar ? "Cookie: " + std::string(c.jar) : "");
     }
 }

@@ -8,6 +8,7 @@
 #include "http/http_request.h"
 #include "support/gbk_print.h"
 #include "support/raw_server.h"
+#include "support/wire_platform.h"
 
 namespace trialdesk {
 namespace {
@@ -183,6 +184,8 @@ TEST(BadResponse, OddHeaderLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intent);
+        const bool interim = c.response.starts_with("HTTP/1.1 100 ");
+        if (interim && !test_support::interim_answers_are_passed_over()) continue;  // see wire_platform.h
         RawServer server{RawReply{c.response}};
         const Outcome out = fetch(server.url());
         EXPECT_EQ(out.response_headers, ascii(c.block));

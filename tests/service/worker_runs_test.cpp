@@ -1,5 +1,3 @@
-#include <pthread.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -8,11 +6,13 @@
 
 #include "fake_window.h"
 #include "service/worker_runs.h"
+#include "support/thread_starts.h"
 #include "ui_thread.h"
 
 namespace trialdesk {
 namespace {
 
+using test_support::ThreadsCannotStart;
 using testing::FakeWindow;
 using testing::UiThread;
 
@@ -148,30 +148,10 @@ TEST(WorkerRuns, RunStoppedBeforeItsTurnNeverRunsItsBody) {
     EXPECT_FALSE(second_ran);
 }
 
-// Makes every thread started while it lives fail to start: no stack of the
-// size it asks for can be had.
-class ThreadsCannotStart {
-public:
-    ThreadsCannotStart() {
-        pthread_getattr_default_np(&saved_);
-        pthread_attr_t huge;
-        pthread_attr_init(&huge);
-        pthread_attr_setstacksize(&huge, std::size_t{1} << 50);
-        pthread_setattr_default_np(&huge);
-        pthread_attr_destroy(&huge);
-    }
-    ~ThreadsCannotStart() {
-        pthread_setattr_default_np(&saved_);
-        pthread_attr_destroy(&saved_);
-    }
-    ThreadsCannotStart(const ThreadsCannotStart&) = delete;
-    ThreadsCannotStart& operator=(const ThreadsCannotStart&) = delete;
-
-private:
-    pthread_attr_t saved_;
-};
-
 TEST(WorkerRuns, StartThatCannotMakeAThreadNeitherWaitsNorLosesTheRunningOne) {
+    if (!ThreadsCannotStart::possible()) {
+        GTEST_SKIP() << "this platform gives a test no way to make a thread start fail";
+    }
     UiQueue queue;
     std::promise<void> first_entered;
     std::promise<void> release_first;

@@ -1,11 +1,5 @@
 #include "support/raw_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -49,20 +43,8 @@ RawServer::RawServer(RawReply reply)
     : RawServer([reply](std::size_t, const std::string&) { return reply; }) {}
 
 RawServer::RawServer(Handler handler) : handler_(std::move(handler)) {
-    if (pipe(wake_fds_) != 0) throw std::runtime_error("pipe");
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listen_fd_ < 0) throw std::runtime_error("socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;  // the system picks a free port
-    socklen_t length = sizeof address;
-    if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listen_fd_, 16) != 0 ||
-        getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("bind");
-    }
-    port_ = ntohs(address.sin_port);
+    listener_ = listen_on_loopback(port_);
+    if (!listener_.valid()) throw std::runtime_error("bind");
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -72,12 +54,8 @@ RawServer::~RawServer() {
         stopping_ = true;
     }
     changed_.notify_all();
-    const char wake = 'x';
-    [[maybe_unused]] const auto written = write(wake_fds_[1], &wake, 1);
+    waker_.wake();
     thread_.join();
-    close(listen_fd_);
-    close(wake_fds_[0]);
-    close(wake_fds_[1]);
 }
 
 std::string RawServer::url(std::string_view path) const {
@@ -123,19 +101,17 @@ bool RawServer::stopping() const {
 
 void RawServer::serve() {
     for (std::size_t index = 0;; ++index) {
-        pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 || (fds[1].revents != 0)) return;
-        const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        handle_connection(fd, index);
-        close(fd);
+        if (wait_for(listener_, Direction::receive, waker_) != Readiness::ready) return;
+        const Socket connection = accept_connection(listener_);
+        if (!connection.valid()) return;
+        handle_connection(connection, index);
         if (stopping()) return;
     }
 }
 
-void RawServer::handle_connection(int fd, std::size_t index) {
+void RawServer::handle_connection(const Socket& connection, std::size_t index) {
     std::string request;
-    const bool whole = read_request(fd, request);
+    const bool whole = read_request(connection, request);
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
@@ -147,25 +123,23 @@ void RawServer::handle_connection(int fd, std::size_t index) {
     if (reply.drop) return;
     const std::string_view bytes = reply.bytes;
     if (reply.trickle.count() > 0) {
-        if (!trickle(fd, bytes, reply.trickle)) return;
+        if (!trickle(connection, bytes, reply.trickle)) return;
     } else if (reply.stall_at < bytes.size()) {
-        if (!send_all(fd, bytes.substr(0, reply.stall_at)) || !stall()) return;
-        if (!send_all(fd, bytes.substr(reply.stall_at))) return;
-    } else if (!send_all(fd, bytes)) {
+        if (!send_all(connection, bytes.substr(0, reply.stall_at)) || !stall()) return;
+        if (!send_all(connection, bytes.substr(reply.stall_at))) return;
+    } else if (!send_all(connection, bytes)) {
         return;
     }
     if (reply.reset) {
-        // A zero linger time turns the close that follows into a reset.
-        const linger abort_on_close{1, 0};
-        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+        reset_on_close(connection);
         return;
     }
-    close_gracefully(fd);
+    close_gracefully(connection);
 }
 
 // Reads until the header section and its Content-Length body are in; false
 // when the client closes first or the server stops.
-bool RawServer::read_request(int fd, std::string& request) {
+bool RawServer::read_request(const Socket& connection, std::string& request) {
     char chunk[65536];
     for (;;) {
         // The server speaks no TLS: a handshake record is taken as it comes,
@@ -177,20 +151,18 @@ bool RawServer::read_request(int fd, std::string& request) {
                 return true;
             }
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) return false;
-        const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+        if (wait_for(connection, Direction::receive, waker_) != Readiness::ready) return false;
+        const long got = receive_some(connection, chunk, sizeof chunk);
         if (got <= 0) return false;
         request.append(chunk, static_cast<std::size_t>(got));
     }
 }
 
-bool RawServer::send_all(int fd, std::string_view bytes) {
+bool RawServer::send_all(const Socket& connection, std::string_view bytes) {
     while (!bytes.empty()) {
-        pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fds_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) return false;
-        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent <= 0) return false;
+        if (wait_for(connection, Direction::send, waker_) != Readiness::ready) return false;
+        const long sent = send_some(connection, bytes);
+        if (sent < 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
@@ -198,7 +170,7 @@ bool RawServer::send_all(int fd, std::string_view bytes) {
 
 // Sends one byte after every pause, watching the connection meanwhile: a
 // client that closes it is recorded as a hang-up.
-bool RawServer::trickle(int fd, std::string_view bytes, std::chrono::milliseconds pause) {
+bool RawServer::trickle(const Socket& connection, std::string_view bytes, std::chrono::milliseconds pause) {
     const auto hang_up = [this] {
         {
             std::lock_guard lock(mutex_);
@@ -209,14 +181,13 @@ bool RawServer::trickle(int fd, std::string_view bytes, std::chrono::millisecond
     };
     char chunk[4096];
     while (!bytes.empty()) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
-        const int ready = poll(fds, 2, static_cast<int>(pause.count()));
-        if (ready < 0 || fds[1].revents != 0) return false;
-        if (ready > 0) {
-            if (recv(fd, chunk, sizeof chunk, 0) <= 0) return hang_up();
+        const Readiness readiness = wait_for(connection, Direction::receive, waker_, pause);
+        if (readiness == Readiness::woken || readiness == Readiness::failed) return false;
+        if (readiness == Readiness::ready) {
+            if (receive_some(connection, chunk, sizeof chunk) <= 0) return hang_up();
             continue;
         }
-        if (send(fd, bytes.data(), 1, MSG_NOSIGNAL) != 1) return hang_up();
+        if (send_some(connection, bytes.substr(0, 1)) != 1) return hang_up();
         bytes.remove_prefix(1);
     }
     return true;
@@ -232,13 +203,12 @@ bool RawServer::stall() {
 
 // Ends the server's side and waits for the client to close its own, so that
 // nothing the client still reads is cut off by a reset.
-void RawServer::close_gracefully(int fd) {
-    shutdown(fd, SHUT_WR);
+void RawServer::close_gracefully(const Socket& connection) {
+    shutdown_sending(connection);
     char chunk[4096];
     for (;;) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) return;
-        if (recv(fd, chunk, sizeof chunk, 0) <= 0) return;
+        if (wait_for(connection, Direction::receive, waker_) != Readiness::ready) return;
+        if (receive_some(connection, chunk, sizeof chunk) <= 0) return;
     }
 }
 

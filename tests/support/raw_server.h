@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_socket.h"
+
 namespace trialdesk::test_support {
 
 // What the server does with a connection once its request has arrived whole.
@@ -69,17 +71,18 @@ public:
 
 private:
     void serve();
-    void handle_connection(int fd, std::size_t index);
-    bool read_request(int fd, std::string& request);
-    bool send_all(int fd, std::string_view bytes);
-    bool trickle(int fd, std::string_view bytes, std::chrono::milliseconds pause);
+    void handle_connection(const Socket& connection, std::size_t index);
+    bool read_request(const Socket& connection, std::string& request);
+    bool send_all(const Socket& connection, std::string_view bytes);
+    bool trickle(const Socket& connection, std::string_view bytes, std::chrono::milliseconds pause);
     bool stall();
-    void close_gracefully(int fd);
+    void close_gracefully(const Socket& connection);
     bool stopping() const;
 
     Handler handler_;
-    int listen_fd_ = -1;
-    int wake_fds_[2] = {-1, -1};  // written once to end every wait of the server thread
+    SocketLibrary library_;
+    Socket listener_;
+    Waker waker_;  // woken once to end every wait of the server thread
     std::uint16_t port_ = 0;
 
     mutable std::mutex mutex_;

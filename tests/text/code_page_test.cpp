@@ -19,6 +19,12 @@ TEST(Utf8ToGbk, Conversions) {
         {"lone 0xFF", "\xFF", "?"},
         {"truncated sequence, then ASCII survives", "\xE4\xB8" "AB", "?AB"},
         {"truncated at the very end", "x\xE4\xB8", "x?"},
+        // One "?" for each maximal ill-formed part, whatever the system's
+        // own converter counts.
+        {"encoded surrogate, one for each byte", "\xED\xA0\x80" "a", "???a"},
+        {"overlong form, one for each byte", "\xE0\x80\x80", "???"},
+        {"beyond U+10FFFF, one for each byte", "\xF4\x90\x80\x80", "????"},
+        {"truncated four-byte sequence", "\xF0\x9F\x98" "a", "?a"},
         {"stops at a zero byte", std::string("a\0b", 3), "a"},
         // Characters that Unicode marks as ignorable still have no GBK form.
         {"zero width space", "a\xE2\x80\x8B" "b", "a?b"},

@@ -39,10 +39,16 @@ TEST(MillisStamp, NowIsThirteenDigitsMatchingTheLocalClock) {
     EXPECT_EQ(millis_stamp(true).size(), 10u);
 
     // On any clock the stamp is Unix time shifted by (local offset - 8 h).
+    // The offset is the difference of the local and the UTC calendar
+    // readings of one moment, as the C library tells them.
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const long long expected = static_cast<long long>(now) + local.tm_gmtoff - 8 * 3600;
+    const auto reading = [](const std::tm& t) {
+        return sys_days{year{t.tm_year + 1900} / (t.tm_mon + 1) / t.tm_mday} + hours{t.tm_hour} +
+               minutes{t.tm_min} + seconds{t.tm_sec};
+    };
+    const auto local = reading(*std::localtime(&now));
+    const auto utc = reading(*std::gmtime(&now));
+    const long long expected = static_cast<long long>(now) + (local - utc).count() - 8 * 3600;
     const long long seconds = std::stoll(stamp.bytes().substr(0, 10));
     EXPECT_LE(std::llabs(seconds - expected), 2);
 }

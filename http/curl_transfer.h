@@ -4,15 +4,10 @@
 
 #include <curl/curl.h>
 
+#include "http/hop.h"
 #include "http/request_failure.h"
 
 namespace trialdesk {
-
-enum class TransferEnd {
-    answered,   // a whole response arrived, whatever its status code
-    broken,     // resolve, connect or TLS failed, the connection broke or stalled, or time ran out
-    abandoned,  // the program is closing (abandon_requests)
-};
 
 // Runs the transfer that `easy` is set up for until it ends, the deadline
 // passes or requests are abandoned, whichever comes first. The easy handle

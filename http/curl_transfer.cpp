@@ -1,4 +1,4 @@
-#include "http/transfer.h"
+#include "http/curl_transfer.h"
 
 #include <algorithm>
 #include <atomic>
