@@ -2,7 +2,8 @@
 # cmake/mingw-w64-x86_64.cmake (scripts/windows). In place of the libraries
 # the Linux build uses, the system's own: code pages through
 # MultiByteToWideChar and WideCharToMultiByte, requests through WinHTTP,
-# sockets through Winsock. The window (Qt on Linux) is not part of it yet.
+# sockets through Winsock, and a window of plain Win32 controls
+# (shell/win32/) in place of the Qt one.
 set(TRIALDESK_BUILD_SHELL OFF CACHE BOOL "Build the Qt window" FORCE)
 
 # Windows 10 and later; the wide-character functions are called by name.

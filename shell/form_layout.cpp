@@ -1,5 +1,7 @@
 #include "shell/form_layout.h"
 
+#include "text/text_ops.h"
+
 namespace trialdesk {
 
 namespace {
@@ -109,6 +111,19 @@ constexpr FormStatusPart kStatusParts[] = {
     {-1, u8"申请失败：0个"},
 };
 
+constexpr Control kTabOrder[] = {
+    C::编辑框_用户名, C::编辑框_密码, C::按钮_登陆,
+    C::单选框_最新试用, C::单选框_近期试用,
+    C::单选框_全部商品, C::单选框_潮流女装, C::单选框_精品男装, C::单选框_鞋子箱包, C::单选框_时尚配饰,
+    C::单选框_美食特产, C::单选框_数码家电, C::单选框_家居日用, C::单选框_美容护肤, C::单选框_综合试用,
+    C::单选框_最新, C::组合框_最新上线, C::单选框_价格, C::组合框_价格, C::单选框_人气, C::组合框_人气,
+    C::单选框_份数, C::组合框_份数, C::单选框_剩余份数, C::组合框_剩余份数,
+    C::选择框_采集页数, C::编辑框_页数, C::选择框_份数过滤, C::编辑框_份数, C::选择框_人数过滤, C::编辑框_人数,
+    C::组合框_是否免邮,
+    C::按钮_采集, C::按钮_全选, C::按钮_清空列表, C::编辑框_间隔, C::按钮_开始申请,
+    C::超级列表框1,
+};
+
 }  // namespace
 
 std::span<const FormControl> form_controls() {
@@ -127,6 +142,19 @@ std::span<const FormColumn> list_columns() {
 
 std::span<const FormStatusPart> status_parts() {
     return kStatusParts;
+}
+
+GbkText window_title(const GbkText& publisher_home_url) {
+    const GbkText scheme = ascii("http://");
+    const auto length = static_cast<TextPos>(publisher_home_url.size());
+    const GbkText host = find_text(publisher_home_url, scheme) == 1
+                             ? mid_text(publisher_home_url, static_cast<TextPos>(scheme.size()) + 1, length)
+                             : publisher_home_url;
+    return ascii("TrialDesk - ") + host;
+}
+
+std::span<const Control> tab_order() {
+    return kTabOrder;
 }
 
 }  // namespace trialdesk

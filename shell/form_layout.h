@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "service/controls.h"
+#include "text/gbk_text.h"
 
 namespace trialdesk {
 
@@ -76,6 +77,14 @@ std::span<const FormColumn> list_columns();
 
 // 状态条1's three parts.
 std::span<const FormStatusPart> status_parts();
+
+// The controls that Tab walks through, in reading order: down the right
+// column, then the buttons under it, then the list, which Tab leaves again.
+std::span<const Control> tab_order();
+
+// The window's title: the program's name and the publisher's host, without
+// "http://".
+GbkText window_title(const GbkText& publisher_home_url);
 
 // The window's client area.
 inline constexpr int kClientWidth = 677;

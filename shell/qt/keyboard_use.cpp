@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "shell/form_layout.h"
 #include "shell/qt/main_window.h"
 
 namespace trialdesk {
@@ -12,19 +13,6 @@ namespace trialdesk {
 namespace {
 
 using C = Control;
-
-constexpr Control kTabOrder[] = {
-    C::编辑框_用户名, C::编辑框_密码, C::按钮_登陆,
-    C::单选框_最新试用, C::单选框_近期试用,
-    C::单选框_全部商品, C::单选框_潮流女装, C::单选框_精品男装, C::单选框_鞋子箱包, C::单选框_时尚配饰,
-    C::单选框_美食特产, C::单选框_数码家电, C::单选框_家居日用, C::单选框_美容护肤, C::单选框_综合试用,
-    C::单选框_最新, C::组合框_最新上线, C::单选框_价格, C::组合框_价格, C::单选框_人气, C::组合框_人气,
-    C::单选框_份数, C::组合框_份数, C::单选框_剩余份数, C::组合框_剩余份数,
-    C::选择框_采集页数, C::编辑框_页数, C::选择框_份数过滤, C::编辑框_份数, C::选择框_人数过滤, C::编辑框_人数,
-    C::组合框_是否免邮,
-    C::按钮_采集, C::按钮_全选, C::按钮_清空列表, C::编辑框_间隔, C::按钮_开始申请,
-    C::超级列表框1,
-};
 
 bool is_enter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -59,8 +47,9 @@ protected:
 }  // namespace
 
 void set_up_keyboard_use(MainWindow& window) {
-    for (std::size_t i = 1; i < std::size(kTabOrder); ++i)
-        QWidget::setTabOrder(window.control(kTabOrder[i - 1]), window.control(kTabOrder[i]));
+    const auto order = tab_order();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(window.control(order[i - 1]), window.control(order[i]));
 
     auto* filter = new KeyboardFilter(&window);
     for (QPushButton* button : window.findChildren<QPushButton*>()) button->installEventFilter(filter);

@@ -18,20 +18,10 @@
 #include "shell/qt/picture_box.h"
 #include "shell/qt/qt_text.h"
 #include "shell/window_handlers.h"
-#include "text/text_ops.h"
 
 namespace trialdesk {
 
 namespace {
-
-QString window_caption(const GbkText& publisher_home_url) {
-    const GbkText scheme = ascii("http://");
-    const auto length = static_cast<TextPos>(publisher_home_url.size());
-    const GbkText host = find_text(publisher_home_url, scheme) == 1
-                             ? mid_text(publisher_home_url, static_cast<TextPos>(scheme.size()) + 1, length)
-                             : publisher_home_url;
-    return QStringLiteral("TrialDesk - ") + to_qstring(host);
-}
 
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -49,7 +39,7 @@ QString caption_of(const QWidget* widget) {
 }  // namespace
 
 MainWindow::MainWindow(const GbkText& publisher_home_url) : QWidget(nullptr, kWindowFlags) {
-    setWindowTitle(window_caption(publisher_home_url));
+    setWindowTitle(to_qstring(window_title(publisher_home_url)));
     setFixedSize(kClientWidth, kClientHeight);
     model_ = new ListingModel(this);
     build_controls();

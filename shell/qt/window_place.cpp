@@ -1,12 +1,13 @@
 #include "shell/qt/window_place.h"
 
-#include <algorithm>
+#include "shell/window_place.h"
 
 namespace trialdesk {
 
 QPoint window_position(const QSize& size, const QRect& available) {
-    const QPoint centred = available.center() - QRect(QPoint(0, 0), size).center();
-    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
+    const ScreenPoint place = window_position(
+        size.width(), size.height(), {available.left(), available.top(), available.width(), available.height()});
+    return {place.x, place.y};
 }
 
 }  // namespace trialdesk

@@ -6,12 +6,7 @@
 
 namespace trialdesk {
 
-// Where a window of `size` goes on a screen whose free area (without task
-// bars and panels) is `available`: centred, but never with its top-left
-// corner above or left of the free area, where the title bar and the
-// window's menu would be out of reach. A window larger than the free area
-// (a large font scale on a small screen) runs off the bottom and the right
-// instead.
+// window_position (shell/window_place.h) in Qt's terms.
 QPoint window_position(const QSize& size, const QRect& available);
 
 }  // namespace trialdesk

@@ -1,0 +1,57 @@
+#include "shell/win32/app.h"
+
+#include "shell/win32/main_window.h"
+
+namespace trialdesk {
+
+App::App(Endpoints endpoints, Options options) : program_(std::move(endpoints)), options_(options) {
+    window_ = std::make_unique<MainWindow>(program_.endpoints().publisher_home_url);
+    MainWindow& window = *window_;
+    window.hooks.login_clicked = [this] { program_.login_clicked(*window_); };
+    window.hooks.list_clicked = [this] { program_.list_clicked(*window_); };
+    const auto open_page = [this](const GbkText& url) { options_.open_in_browser(url, window_->handle()); };
+    window.hooks.item_page_pressed = [this, open_page] { program_.item_page_pressed(*window_, open_page); };
+    window.hooks.collect_clicked = [this] { program_.collect_clicked(*window_); };
+    window.hooks.apply_clicked = [this] { program_.apply_clicked(*window_); };
+    window.hooks.closing = [this] { shut_down(); };
+    window.hooks.open_in_browser = open_page;
+    window.hooks.store_choices = [this] {
+        if (options_.choices) remember_choices(*window_, *options_.choices);
+    };
+    window.hooks.destroyed = [this] {
+        window_gone_ = true;
+        if (options_.quit_when_closed) PostQuitMessage(0);
+    };
+    program_.queue().set_wakeup([this] { drain_window_.schedule(); });
+
+    program_.window_created(window);
+    if (options_.choices) restore_choices(window, *options_.choices);
+    window.show();
+    // Typing starts in the account box, or in the password box when the
+    // account name came back.
+    const Control first = window.text(Control::编辑框_用户名).empty() ? Control::编辑框_用户名 : Control::编辑框_密码;
+    SetFocus(window.control(first));
+}
+
+App::~App() {
+    // Also when the window was never closed: the runs are asked to stop
+    // before the window goes, then the program waits for them.
+    program_.closing();
+    window_.reset();
+}
+
+bool App::pre_translate(MSG& message) {
+    return window_ && !window_gone_ && window_->pre_translate(message);
+}
+
+void App::drain() {
+    // One batch at a time; what arrived meanwhile gets its own turn after
+    // the window's messages, so a busy worker cannot starve them.
+    if (window_ && !window_gone_ && program_.drain(*window_)) drain_window_.schedule();
+}
+
+void App::shut_down() {
+    if (const std::optional<GbkText> page = program_.closing()) options_.open_in_browser(*page, window_->handle());
+}
+
+}  // namespace trialdesk

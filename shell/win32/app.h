@@ -1,0 +1,56 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "shell/program.h"
+#include "shell/remembered_choices.h"
+#include "shell/win32/browser.h"
+#include "shell/win32/drain_window.h"
+
+namespace trialdesk {
+
+class MainWindow;
+
+// The program's life around its Win32 window: builds the window in its
+// initial state with the user's remembered choices and shows it, routes its
+// events to the program, carries the workers' handed-over operations out on
+// the UI thread when a worker wakes it, and shuts down when the window
+// closes. Destroying the App is the exit clean-up: the runs are stopped,
+// the window goes, then the program, which waits for every run to end.
+class App {
+public:
+    struct Options {
+        // Where the user's choices are kept; none: nothing is remembered.
+        ChoicesStore* choices = nullptr;
+        // The message loop ends (WM_QUIT) once the window is gone.
+        bool quit_when_closed = false;
+        // Opens a web page; tests catch the pages instead.
+        std::function<void(const GbkText& url, HWND parent)> open_in_browser = trialdesk::open_in_browser;
+    };
+    App(Endpoints endpoints, Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    MainWindow& window() { return *window_; }
+    Program& program() { return program_; }
+    // Every message of the UI thread goes through here before it is
+    // dispatched; true when the window's dialog keys took it.
+    bool pre_translate(MSG& message);
+
+private:
+    void drain();
+    void shut_down();
+
+    // Receives the queued drains; outlives the program's runs.
+    DrainWindow drain_window_{[this] { drain(); }};
+    Program program_;
+    Options options_;
+    std::unique_ptr<MainWindow> window_;
+    bool window_gone_ = false;
+};
+
+}  // namespace trialdesk

@@ -1,0 +1,615 @@
+#include "shell/win32/main_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "shell/form_layout.h"
+#include "shell/window_handlers.h"
+#include "shell/window_place.h"
+#include "shell/win32/control_factory.h"
+#include "shell/win32/control_ids.h"
+#include "shell/win32/dpi_scale.h"
+#include "shell/win32/list_menu.h"
+#include "shell/win32/picture_box.h"
+#include "shell/win32/wide_text.h"
+
+namespace trialdesk {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TrialDeskWindow";
+// A fixed frame with a minimise box and no maximise box.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+// The form's font, the one it was laid out for: SimSun (宋体) at 12 pixels
+// (at 96 dpi), on every Windows. Its Latin letters and blanks are half as
+// wide as a Chinese character, so captions fit their controls and the
+// five-blank gaps in the filter captions are as wide as the edit boxes
+// laid over them.
+constexpr wchar_t kFormFontFace[] = L"SimSun";
+constexpr int kFormFontPixels = 12;
+
+constexpr Control kSortRadios[] = {Control::单选框_最新, Control::单选框_价格, Control::单选框_人气,
+                                   Control::单选框_份数, Control::单选框_剩余份数};
+
+void register_window_class() {
+    static const bool registered = [] {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof(window_class);
+        window_class.lpszClassName = kWindowClass;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        // The program's icon, resource 1, when the program carries one.
+        window_class.hIcon = LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(1));
+        window_class.lpfnWndProc = DefWindowProcW;  // replaced per window
+        return RegisterClassExW(&window_class) != 0;
+    }();
+    (void)registered;
+}
+
+std::wstring window_text(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    return text;
+}
+
+bool is_push_button(HWND control) {
+    wchar_t name[16] = {};
+    GetClassNameW(control, name, static_cast<int>(std::size(name)));
+    return std::wstring_view(name) == WC_BUTTONW &&
+           (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON;
+}
+
+// The group boxes whose radio buttons exclude each other: each is one
+// group for the arrow keys, its combo boxes inside it.
+bool holds_radio_buttons(Control group) {
+    return group == Control::分组框3 || group == Control::分组框2 || group == Control::分组框1;
+}
+
+// Where a control sits in the window's client area at 96 dpi: the form
+// gives the places of the controls inside a group box within the box.
+RECT form_place(const FormControl& entry) {
+    int x = entry.x;
+    int y = entry.y;
+    if (entry.parent) {
+        const FormControl& group = form_control(*entry.parent);
+        x += group.x;
+        y += group.y;
+    }
+    return {x, y, x + entry.width, y + entry.height};
+}
+
+RECT scaled(const RECT& place, unsigned dpi) {
+    return {scale_for_dpi(place.left, dpi), scale_for_dpi(place.top, dpi), scale_for_dpi(place.right, dpi),
+            scale_for_dpi(place.bottom, dpi)};
+}
+
+int text_width(HDC dc, std::wstring_view text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const GbkText& publisher_home_url) {
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&classes);
+    register_window_class();
+    window_.reset(CreateWindowExW(0, kWindowClass, to_wide(window_title(publisher_home_url)).c_str(), kWindowStyle,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr));
+    SetWindowLongPtrW(handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::window_procedure));
+    build_controls();
+    add_tool_tips();
+    lay_out(GetDpiForWindow(handle()));
+}
+
+MainWindow::~MainWindow() {
+    if (HWND window = handle()) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+}
+
+void MainWindow::build_controls() {
+    // Created in the order Tab walks them, which is the order of the
+    // children: the dialog keys follow it. Then the rest of the form.
+    std::array<bool, std::size(kAllControls)> made{};
+    std::optional<Control> previous_group;
+    const auto make = [&](const FormControl& entry) {
+        const auto index = static_cast<std::size_t>(entry.control);
+        if (made[index]) return;
+        made[index] = true;
+        // Inside a group box of radio buttons, the first control starts the
+        // group; every other control is a group of its own.
+        const bool in_radio_group = entry.parent && holds_radio_buttons(*entry.parent);
+        const bool starts_group = !in_radio_group || previous_group != entry.parent;
+        previous_group = in_radio_group ? entry.parent : std::nullopt;
+        if (entry.kind == ControlKind::list_view) {
+            list_ = std::make_unique<ListingView>(handle(), control_id(entry.control));
+            controls_[index] = list_->handle();
+        } else if (entry.kind == ControlKind::status_bar) {
+            controls_[index] = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, handle(),
+                                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(entry.control))),
+                                               nullptr, nullptr);
+        } else {
+            controls_[index] = create_form_control(entry, handle(), starts_group);
+        }
+    };
+    // The group boxes last, below everything: they hold other controls.
+    for (Control control : tab_order()) make(form_control(control));
+    for (const FormControl& entry : form_controls())
+        if (entry.kind != ControlKind::group_box) make(entry);
+    for (const FormControl& entry : form_controls()) make(entry);
+
+    // The parts exist before their texts; lay_out gives them their places.
+    const auto parts = status_parts();
+    std::array<int, 3> edges{1, 2, -1};
+    SendMessageW(status_bar(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        set_part_text(static_cast<int>(i), gbk(parts[i].text));
+}
+
+void MainWindow::lay_out(unsigned dpi) {
+    dpi_ = dpi == 0 ? kFormDpi : dpi;
+    font_.reset(CreateFontW(-scale_for_dpi(kFormFontPixels, dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, kFormFontFace));
+
+    RECT frame{0, 0, scale_for_dpi(kClientWidth, dpi_), scale_for_dpi(kClientHeight, dpi_)};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi_);
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    for (const FormControl& entry : form_controls()) {
+        HWND child = control(entry.control);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (entry.kind == ControlKind::status_bar) continue;
+        RECT place = scaled(form_place(entry), dpi_);
+        // A drop-down list's height is that of the list that drops down.
+        if (entry.kind == ControlKind::combo_box) place.bottom += scale_for_dpi(entry.height * 4, dpi_);
+        MoveWindow(child, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
+    }
+
+    // The edit boxes that lie over the five-blank gap of a caption: over
+    // the middle of the gap as this font draws it, never narrower than the
+    // form made them.
+    HDC dc = GetDC(handle());
+    HGDIOBJ old_font = SelectObject(dc, font_.get());
+    for (const FormControl& entry : form_controls()) {
+        if (!(entry.flags & kOverCaptionGap) || !entry.buddy) continue;
+        const FormControl& captioned = form_control(*entry.buddy);
+        const std::wstring caption = to_wide(captioned.text);
+        const auto gap_start = caption.find(L"     ");
+        if (gap_start == std::wstring::npos) continue;
+        // A check box's caption starts after its box and a small gap.
+        const int text_left = captioned.kind == ControlKind::check_box
+                                  ? GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi_) + scale_for_dpi(3, dpi_)
+                                  : 0;
+        const int gap_left = text_left + text_width(dc, std::wstring_view(caption).substr(0, gap_start));
+        const int gap_width = text_width(dc, L"     ");
+        const RECT captioned_place = scaled(form_place(captioned), dpi_);
+        RECT place = scaled(form_place(entry), dpi_);
+        const int width = std::max<int>(place.right - place.left, gap_width);
+        const int left = captioned_place.left + gap_left + (gap_width - width) / 2;
+        MoveWindow(control(entry.control), left, place.top, width, place.bottom - place.top, FALSE);
+        // Above the caption it lies over (Tab does not follow the order of
+        // the children: pre_translate walks the form's tab order).
+        SetWindowPos(control(entry.control), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    SelectObject(dc, old_font);
+    ReleaseDC(handle(), dc);
+
+    const auto columns = list_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        list_->set_column_width(static_cast<int>(i), scale_for_dpi(columns[i].width, dpi_));
+
+    // The status bar places itself along the bottom edge.
+    SendMessageW(status_bar(), WM_SIZE, 0, 0);
+    const auto parts = status_parts();
+    std::array<int, 3> edges{};
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        edges[i] = parts[i].right_edge < 0 ? -1 : scale_for_dpi(parts[i].right_edge, dpi_);
+    SendMessageW(status_bar(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    place_status_part_tips();
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void MainWindow::show() {
+    RECT frame{};
+    GetWindowRect(handle(), &frame);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const ScreenPoint place = window_position(frame.right - frame.left, frame.bottom - frame.top,
+                                              {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // The monitor it landed on may have another density.
+    if (const unsigned dpi = GetDpiForWindow(handle()); dpi != dpi_) lay_out(dpi);
+    ShowWindow(handle(), SW_SHOW);
+    UpdateWindow(handle());
+}
+
+bool MainWindow::pre_translate(MSG& message) {
+    if (!handle() || (message.hwnd != handle() && !IsChild(handle(), message.hwnd))) return false;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        move_focus_by_tab(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        const bool modified = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+        const bool repeated = (message.lParam & (1 << 30)) != 0;
+        HWND focus = GetFocus();
+        if (!modified && focus == control(Control::编辑框_用户名)) {
+            SetFocus(control(Control::编辑框_密码));
+            return true;
+        }
+        if (!modified && focus == control(Control::编辑框_密码)) {
+            if (!repeated) hooks.login_clicked();
+            return true;
+        }
+        // A held key presses once: each press of a toggle turns it.
+        if (!modified && focus && is_push_button(focus)) {
+            if (!repeated) SendMessageW(focus, BM_CLICK, 0, 0);
+            return true;
+        }
+    }
+    return IsDialogMessageW(handle(), &message) != FALSE;
+}
+
+void MainWindow::move_focus_by_tab(bool backwards) {
+    const auto order = tab_order();
+    const auto count = static_cast<int>(order.size());
+    HWND focus = GetFocus();
+    // A combo box's focus may sit in a part of its own.
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (HWND candidate = control(order[static_cast<std::size_t>(i)]);
+            candidate == focus || IsChild(candidate, focus))
+            at = i;
+    for (int step = 1; step <= count; ++step) {
+        const int next = ((at < 0 ? (backwards ? 0 : -1) : at) + (backwards ? -step : step) % count + count) % count;
+        HWND candidate = control(order[static_cast<std::size_t>(next)]);
+        if (!IsWindowEnabled(candidate) || !IsWindowVisible(candidate)) continue;
+        SetFocus(candidate);
+        // As the dialog keys do: a box reached by Tab has its text selected.
+        if (form_control(order[static_cast<std::size_t>(next)]).kind == ControlKind::edit_box)
+            SendMessageW(candidate, EM_SETSEL, 0, -1);
+        return;
+    }
+}
+
+LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    return self->handle_message(message, wparam, lparam);
+}
+
+LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (lparam != 0) on_command(LOWORD(wparam), HIWORD(wparam));
+        return 0;
+    case WM_NOTIFY:
+        return on_notify(*reinterpret_cast<const NMHDR*>(lparam));
+    case WM_CONTEXTMENU:
+        on_context_menu(reinterpret_cast<HWND>(wparam), {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        if (HBRUSH brush = label_colours(reinterpret_cast<HWND>(lparam), reinterpret_cast<HDC>(wparam)))
+            return reinterpret_cast<LRESULT>(brush);
+        break;
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it, not the frame.
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus && IsChild(handle(), focus)) focused_ = focus;
+        } else if (focused_ && IsWindow(focused_)) {
+            SetFocus(focused_);
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED: {
+        lay_out(HIWORD(wparam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(handle(), nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return 0;
+    }
+    case WM_CLOSE:
+        on_close();
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(handle(), GWLP_USERDATA, 0);
+        (void)window_.release();  // gone already
+        hooks.destroyed();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(handle(), message, wparam, lparam);
+}
+
+void MainWindow::on_command(int id, int code) {
+    const int index = id - kControlIdBase;
+    if (index < 0 || index >= static_cast<int>(std::size(kAllControls))) return;
+    const Control which = kAllControls[index];
+    const FormControl& entry = form_control(which);
+    if (code == BN_CLICKED && entry.kind == ControlKind::push_button) {
+        switch (which) {
+        case Control::按钮_登陆: hooks.login_clicked(); break;
+        case Control::按钮_采集: hooks.collect_clicked(); break;
+        case Control::按钮_开始申请: hooks.apply_clicked(); break;
+        case Control::按钮_全选: toggle_select_all(*this); break;
+        case Control::按钮_清空列表: clear_list(*this); break;
+        default: break;
+        }
+    } else if (code == BN_CLICKED && entry.kind == ControlKind::radio_button) {
+        set_checked(which, true);  // its group mates off, also where the dialog keys did not reach them
+        if (std::find(std::begin(kSortRadios), std::end(kSortRadios), which) != std::end(kSortRadios))
+            sort_interlock(*this, which);
+    } else if (code == EN_KILLFOCUS) {
+        // The box shows the start of its text again, then keeps its bounds.
+        SendMessageW(control(which), EM_SETSEL, 0, 0);
+        SendMessageW(control(which), EM_SCROLLCARET, 0, 0);
+        if (which == Control::编辑框_页数) clamp_page_limit(*this);
+        if (which == Control::编辑框_间隔) clamp_interval(*this);
+    } else if (code == STN_CLICKED && which == Control::标签_商品详情) {
+        hooks.item_page_pressed();
+    }
+}
+
+LRESULT MainWindow::on_notify(const NMHDR& header) {
+    if (header.hwndFrom == list_->handle()) {
+        // A left click anywhere in the rows: on a row, its check box or the
+        // empty space below. The second click of a double click comes as
+        // NM_DBLCLK: a double click is one click.
+        if (header.code == NM_CLICK) hooks.list_clicked();
+        if (header.code == LVN_GETINFOTIPW) {
+            auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header));
+            POINT pointer{};
+            GetCursorPos(&pointer);
+            if (const GbkText* text = list_->tool_tip_at(pointer); text && tip.cchTextMax > 0) {
+                const std::wstring wide = to_wide(*text);
+                const auto length = std::min<std::size_t>(wide.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
+                std::copy_n(wide.data(), length, tip.pszText);
+                tip.pszText[length] = L'\0';
+            }
+        }
+    }
+    return 0;
+}
+
+void MainWindow::on_context_menu(HWND source, POINT at) {
+    if (source != list_->handle()) return;
+    int row = -1;
+    if (at.x == -1 && at.y == -1) {
+        // The menu key or Shift+F10: the selected row's menu, at the row.
+        row = list_->selected_row();
+        RECT place{LVIR_BOUNDS, 0, 0, 0};
+        if (row < 0 || !SendMessageW(source, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place)))
+            GetClientRect(source, &place);
+        at = {place.left + scale_for_dpi(8, dpi_), place.bottom};
+        ClientToScreen(source, &at);
+    } else {
+        LVHITTESTINFO hit{};
+        hit.pt = at;
+        ScreenToClient(source, &hit.pt);
+        row = static_cast<int>(SendMessageW(source, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    }
+    run_list_menu(handle(), *this, row, at,
+                  {.open_in_browser = [this](const GbkText& url) { hooks.open_in_browser(url); },
+                   .export_list = [this] { export_listing(handle(), *this, export_dialogs); },
+                   .choose_entry = choose_menu_entry});
+}
+
+void MainWindow::on_close() {
+    hooks.store_choices();
+    hooks.closing();
+    DestroyWindow(handle());
+}
+
+HBRUSH MainWindow::label_colours(HWND child, HDC dc) const {
+    const int index = GetDlgCtrlID(child) - kControlIdBase;
+    if (index < 0 || index >= static_cast<int>(std::size(kAllControls))) return nullptr;
+    const unsigned flags = form_control(kAllControls[index]).flags;
+    if (!(flags & (kRedText | kBlueText))) return nullptr;
+    SetTextColor(dc, (flags & kRedText) ? RGB(0xff, 0, 0) : RGB(0, 0, 0xff));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void MainWindow::add_tool_tips() {
+    tool_tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
+                                 nullptr, nullptr);
+    SendMessageW(tool_tips_, TTM_SETMAXTIPWIDTH, 0, 400);  // long reasons wrap
+    // Every label may explain itself; the status bar's parts too.
+    for (const FormControl& entry : form_controls()) {
+        if (entry.kind != ControlKind::label) continue;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(control(entry.control));
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(tool_tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    for (UINT_PTR part = 0; part < part_tips_.size(); ++part) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = status_bar();
+        tool.uId = part;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(tool_tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void MainWindow::place_status_part_tips() {
+    if (!tool_tips_) return;
+    for (UINT_PTR part = 0; part < part_tips_.size(); ++part) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = status_bar();
+        tool.uId = part;
+        SendMessageW(status_bar(), SB_GETRECT, part, reinterpret_cast<LPARAM>(&tool.rect));
+        SendMessageW(tool_tips_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+namespace {
+
+void update_tip(HWND tool_tips, HWND owner, UINT_PTR id, const GbkText& text) {
+    std::wstring wide = to_wide(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = owner;
+    tool.uId = id;
+    tool.lpszText = wide.data();
+    SendMessageW(tool_tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+}  // namespace
+
+GbkText MainWindow::tool_tip(Control which) const {
+    const auto found = control_tips_.find(which);
+    return found == control_tips_.end() ? GbkText() : found->second;
+}
+
+GbkText MainWindow::part_tool_tip(int part) const {
+    if (part < 0 || part >= static_cast<int>(part_tips_.size())) return {};
+    return part_tips_[static_cast<std::size_t>(part)];
+}
+
+GbkText MainWindow::part_text(int part) const {
+    if (part < 0 || part >= static_cast<int>(part_tips_.size())) return {};
+    const auto length = LOWORD(SendMessageW(status_bar(), SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(status_bar(), SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return to_gbk(text);
+}
+
+GbkText MainWindow::text(Control which) const {
+    return to_gbk(window_text(control(which)));
+}
+
+void MainWindow::set_text(Control which, const GbkText& text) {
+    SetWindowTextW(control(which), to_wide(text).c_str());
+    if (form_control(which).kind == ControlKind::label) set_tool_tip(which, {});  // it explained the old text
+}
+
+bool MainWindow::is_checked(Control which) const {
+    const ControlKind kind = form_control(which).kind;
+    if (kind != ControlKind::check_box && kind != ControlKind::radio_button) return false;
+    return SendMessageW(control(which), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void MainWindow::set_checked(Control which, bool checked) {
+    const FormControl& entry = form_control(which);
+    if (entry.kind != ControlKind::check_box && entry.kind != ControlKind::radio_button) return;
+    SendMessageW(control(which), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (entry.kind != ControlKind::radio_button || !checked) return;
+    // Radio buttons of one group box exclude each other.
+    for (const FormControl& other : form_controls())
+        if (other.kind == ControlKind::radio_button && other.parent == entry.parent && other.control != which)
+            SendMessageW(control(other.control), BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+int MainWindow::selected_entry(Control which) const {
+    if (form_control(which).kind != ControlKind::combo_box) return -1;
+    return static_cast<int>(SendMessageW(control(which), CB_GETCURSEL, 0, 0));
+}
+
+void MainWindow::select_entry(Control which, int index) {
+    if (form_control(which).kind != ControlKind::combo_box) return;
+    const auto count = static_cast<int>(SendMessageW(control(which), CB_GETCOUNT, 0, 0));
+    if (index >= 0 && index < count) SendMessageW(control(which), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void MainWindow::set_enabled(Control which, bool enabled) {
+    EnableWindow(control(which), enabled ? TRUE : FALSE);
+}
+
+void MainWindow::set_visible(Control which, bool visible) {
+    if (form_control(which).flags & kHidden) return;  // a store of text, never shown
+    ShowWindow(control(which), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void MainWindow::set_picture(Control which, const ByteBuffer& picture) {
+    if (form_control(which).kind != ControlKind::picture_box) return;
+    show_picture(control(which), picture);
+}
+
+void MainWindow::set_part_text(int part, const GbkText& text) {
+    if (part < 0 || part >= static_cast<int>(part_tips_.size())) return;
+    SendMessageW(status_bar(), SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(to_wide(text).c_str()));
+    set_part_tool_tip(part, {});  // it explained the old text
+}
+
+void MainWindow::set_tool_tip(Control which, const GbkText& text) {
+    if (text.empty())
+        control_tips_.erase(which);
+    else
+        control_tips_[which] = text;
+    if (tool_tips_) update_tip(tool_tips_, handle(), reinterpret_cast<UINT_PTR>(control(which)), text);
+}
+
+void MainWindow::set_part_tool_tip(int part, const GbkText& text) {
+    if (part < 0 || part >= static_cast<int>(part_tips_.size())) return;
+    part_tips_[static_cast<std::size_t>(part)] = text;
+    if (tool_tips_) update_tip(tool_tips_, status_bar(), static_cast<UINT_PTR>(part), text);
+}
+
+int MainWindow::row_count() const {
+    return list_->size();
+}
+
+void MainWindow::append_row(const TextList& cells) {
+    list_->append(cells);
+}
+
+GbkText MainWindow::cell_text(int row, int column) const {
+    return list_->cell(row, column);
+}
+
+void MainWindow::set_cell_text(int row, int column, const GbkText& text) {
+    list_->set_cell(row, column, text);
+}
+
+void MainWindow::set_cell_tool_tip(int row, int column, const GbkText& text) {
+    list_->set_cell_tool_tip(row, column, text);
+}
+
+int MainWindow::check_state(int row) const {
+    return list_->checked(row) ? 1 : 0;
+}
+
+void MainWindow::set_check_state(int row, int state) {
+    list_->set_checked(row, state != 0);
+}
+
+int MainWindow::current_row() const {
+    return list_->selected_row();
+}
+
+void MainWindow::delete_all_rows() {
+    list_->clear();
+}
+
+int MainWindow::column_width(int column) const {
+    return list_->column_width(column);
+}
+
+void MainWindow::set_column_width(int column, int width) {
+    list_->set_column_width(column, width);
+}
+
+}  // namespace trialdesk

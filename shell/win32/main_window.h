@@ -1,0 +1,122 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "service/window_ops.h"
+#include "shell/win32/csv_export.h"
+#include "shell/win32/handles.h"
+#include "shell/win32/listing_view.h"
+
+namespace trialdesk {
+
+// The main window as a Win32 window: every control of the form's tables as
+// a standard control, the window operations that the program uses, and the
+// window's own small handlers (sort interlock, clamps, select-all, clear).
+// Work beyond the window is reached through the hooks, which start out
+// doing nothing.
+//
+// The window owns its HWND; the controls are its children and go with it.
+class MainWindow final : public WindowOps {
+public:
+    // `publisher_home_url` is shown in the title, without "http://".
+    explicit MainWindow(const GbkText& publisher_home_url);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    struct Hooks {
+        std::function<void()> list_clicked = [] {};       // any left click in 超级列表框1
+        std::function<void()> item_page_pressed = [] {};  // left button down on 标签_商品详情
+        std::function<void()> login_clicked = [] {};      // 按钮_登陆
+        std::function<void()> collect_clicked = [] {};    // 按钮_采集
+        std::function<void()> apply_clicked = [] {};      // 按钮_开始申请
+        std::function<void()> closing = [] {};            // the window is about to go
+        std::function<void(const GbkText& url)> open_in_browser = [](const GbkText&) {};  // the list's menu
+        std::function<void()> store_choices = [] {};      // the window is closing, before `closing`
+        std::function<void()> destroyed = [] {};         // the window is gone
+    };
+    Hooks hooks;
+    // The dialogs of the list's 导出列表…; tests put their own in.
+    ExportDialogs export_dialogs = standard_export_dialogs();
+    // Shows the list's context menu at a screen point and gives the chosen
+    // entry (ListMenuEntry), 0 when none; tests put their own in.
+    std::function<int(HMENU menu, POINT at)> choose_menu_entry;
+
+    HWND handle() const { return window_.get(); }
+    HWND control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+    HWND status_bar() const { return control(Control::状态条1); }
+    const ListingView& list() const { return *list_; }
+    unsigned dpi() const { return dpi_; }
+
+    // Shows the window centred on the monitor of the pointer, with its
+    // title bar on the monitor's free area.
+    void show();
+    // The dialog keys (Tab, arrows, Enter, Space on a button): every
+    // message the message loop takes goes through here first; true when it
+    // was handled and must not be dispatched.
+    bool pre_translate(MSG& message);
+
+    // What the user sees when the pointer rests on a label, a status part
+    // or a cell; the empty text when nothing shows.
+    GbkText tool_tip(Control control) const;
+    GbkText part_tool_tip(int part) const;
+    GbkText part_text(int part) const;
+
+    // Window operations.
+    GbkText text(Control control) const override;
+    void set_text(Control control, const GbkText& text) override;
+    bool is_checked(Control control) const override;
+    void set_checked(Control control, bool checked) override;
+    int selected_entry(Control control) const override;
+    void select_entry(Control control, int index) override;
+    void set_enabled(Control control, bool enabled) override;
+    void set_visible(Control control, bool visible) override;
+    void set_picture(Control control, const ByteBuffer& picture) override;
+    void set_part_text(int part, const GbkText& text) override;
+    void set_tool_tip(Control control, const GbkText& text) override;
+    void set_part_tool_tip(int part, const GbkText& text) override;
+    int row_count() const override;
+    void append_row(const TextList& cells) override;
+    GbkText cell_text(int row, int column) const override;
+    void set_cell_text(int row, int column, const GbkText& text) override;
+    void set_cell_tool_tip(int row, int column, const GbkText& text) override;
+    int check_state(int row) const override;
+    void set_check_state(int row, int state) override;
+    int current_row() const override;
+    void delete_all_rows() override;
+    int column_width(int column) const override;
+    void set_column_width(int column, int width) override;
+
+private:
+    static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    void build_controls();
+    void lay_out(unsigned dpi);
+    void on_command(int id, int code);
+    LRESULT on_notify(const NMHDR& header);
+    void on_context_menu(HWND source, POINT at);
+    void on_close();
+    void move_focus_by_tab(bool backwards);
+    HBRUSH label_colours(HWND control, HDC dc) const;
+    void add_tool_tips();
+    void place_status_part_tips();
+
+    OwnedWindow window_;
+    std::array<HWND, std::size(kAllControls)> controls_{};  // children of the window
+    std::unique_ptr<ListingView> list_;
+    HWND tool_tips_ = nullptr;  // owned by the window, goes with it
+    OwnedFont font_;
+    unsigned dpi_ = 96;
+    std::map<Control, GbkText> control_tips_;
+    std::array<GbkText, 3> part_tips_;
+    HWND focused_ = nullptr;  // the control with the focus when the window was last left
+};
+
+}  // namespace trialdesk
