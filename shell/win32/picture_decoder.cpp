@@ -113,6 +113,8 @@ void flatten_premultiplied(std::vector<std::uint32_t>& pixels, std::uint32_t bac
 }
 
 // A still picture: its largest frame (an icon holds one image per size).
+// Their sizes were bounded on the bytes (picture_outline); nothing here
+// is allocated by them.
 std::optional<DecodedPicture> decode_still(Decoding d) {
     ComPtr<IWICBitmapFrameDecode> chosen;
     std::uint64_t chosen_area = 0;
@@ -120,7 +122,6 @@ std::optional<DecodedPicture> decode_still(Decoding d) {
         ComPtr<IWICBitmapFrameDecode> frame;
         UINT width = 0, height = 0;
         if (FAILED(d.decoder->GetFrame(i, frame.put())) || FAILED(frame->GetSize(&width, &height))) continue;
-        if (width > kMaxPictureSide || height > kMaxPictureSide) return std::nullopt;
         if (!chosen || std::uint64_t{width} * height > chosen_area) {
             chosen_area = std::uint64_t{width} * height;
             chosen = std::move(frame);
@@ -181,6 +182,8 @@ std::optional<DecodedPicture> decode_gif(const Decoding& d) {
     GifCanvas canvas(static_cast<int>(screen_width), static_cast<int>(screen_height), d.background);
     DecodedPicture picture{.width = d.width, .height = d.height};
     for (UINT i = 0; i < d.frame_count; ++i) {
+        // The frame's buffer is allocated by its size: checked again here in
+        // case WIC reads a frame the outline did not.
         ComPtr<IWICBitmapFrameDecode> frame;
         UINT width = 0, height = 0;
         if (FAILED(d.decoder->GetFrame(i, frame.put())) || FAILED(frame->GetSize(&width, &height)) ||
