@@ -242,7 +242,7 @@ std::optional<DecodedPicture> decode_picture(const ByteBuffer& bytes, int width,
         FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                 decoder.put())) ||
         FAILED(decoder->GetFrameCount(&frame_count)) || FAILED(decoder->GetContainerFormat(&container)) ||
-        frame_count == 0 || frame_count > kMaxPictureFrames) {
+        frame_count == 0) {
         return std::nullopt;
     }
     const Decoding decoding{factory.get(), decoder.get(), frame_count, width, height, background_rgb};
