@@ -2,16 +2,16 @@
 // window holds every setting, and brings back the user's choices of the
 // last run from the registry.
 #include <windows.h>
-#include <objbase.h>
 
 #include "http/http_library.h"
 #include "service/endpoints.h"
 #include "shell/win32/app.h"
+#include "shell/win32/com_apartment.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The picture box decodes through the Windows Imaging Component, a COM
     // library, on this thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const trialdesk::ComApartment com;
     const trialdesk::HttpLibrary http_library;  // once, before any thread starts
     int result = 0;
     {
@@ -24,6 +24,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         }
         result = static_cast<int>(message.wParam);
     }
-    if (SUCCEEDED(com)) CoUninitialize();
     return result;
 }
