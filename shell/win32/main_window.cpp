@@ -160,10 +160,8 @@ void MainWindow::lay_out(unsigned dpi) {
                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                             DEFAULT_PITCH | FF_DONTCARE, kFormFontFace));
 
-    RECT frame{0, 0, scale_for_dpi(kClientWidth, dpi_), scale_for_dpi(kClientHeight, dpi_)};
-    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi_);
-    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE frame = frame_size();
+    SetWindowPos(handle(), nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     for (const FormControl& entry : form_controls()) {
         HWND child = control(entry.control);
@@ -219,6 +217,17 @@ void MainWindow::lay_out(unsigned dpi) {
     InvalidateRect(handle(), nullptr, TRUE);
 }
 
+SIZE MainWindow::frame_size() const {
+    // The frame as the window has it now, around the form's client area:
+    // what the system draws around a client area at this density.
+    RECT window_place{}, client{};
+    GetWindowRect(handle(), &window_place);
+    GetClientRect(handle(), &client);
+    const LONG frame_width = (window_place.right - window_place.left) - client.right;
+    const LONG frame_height = (window_place.bottom - window_place.top) - client.bottom;
+    return {scale_for_dpi(kClientWidth, dpi_) + frame_width, scale_for_dpi(kClientHeight, dpi_) + frame_height};
+}
+
 void MainWindow::show() {
     RECT frame{};
     GetWindowRect(handle(), &frame);
@@ -242,6 +251,14 @@ bool MainWindow::pre_translate(MSG& message) {
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
         GetKeyState(VK_MENU) >= 0) {
         move_focus_by_tab(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
+    // The menu key and Shift+F10 open the list's menu for its selected row.
+    const bool key_down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool key_up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+    const bool menu_key = message.wParam == VK_APPS || (message.wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0);
+    if ((key_down || key_up) && menu_key && GetFocus() == list_->handle()) {
+        if (key_down) on_context_menu(list_->handle(), {-1, -1});
         return true;
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
@@ -316,6 +333,16 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         break;
+    case WM_GETMINMAXINFO: {
+        // The form's size also where it is larger than the screen (a
+        // dense monitor of few pixels): the system would cut it to the
+        // screen.
+        const SIZE frame = frame_size();
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+        limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, frame.cx);
+        limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, frame.cy);
+        return 0;
+    }
     case WM_DPICHANGED: {
         lay_out(HIWORD(wparam));
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);

@@ -54,6 +54,7 @@ public:
     HWND status_bar() const { return control(Control::状态条1); }
     const ListingView& list() const { return *list_; }
     unsigned dpi() const { return dpi_; }
+    HWND tool_tips() const { return tool_tips_; }
 
     // Shows the window centred on the monitor of the pointer, with its
     // title bar on the monitor's free area.
@@ -99,6 +100,7 @@ private:
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     void build_controls();
     void lay_out(unsigned dpi);
+    SIZE frame_size() const;
     void on_command(int id, int code);
     LRESULT on_notify(const NMHDR& header);
     void on_context_menu(HWND source, POINT at);
