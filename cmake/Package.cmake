@@ -6,8 +6,6 @@
 # name that the window announces (so docks match the window to its entry).
 # All lower case, as the AppStream validator prefers.
 set(TRIALDESK_APP_ID "org.trialdesk.trialdesk")
-# The PNG sizes of the icon in desktop/icons, rendered by scripts/render-icons.
-set(TRIALDESK_ICON_SIZES 16 32 48 64 128 256)
 
 set(TRIALDESK_HOMEPAGE_URL "https://trialdesk.example.org/" CACHE STRING
     "The project's home page, named by the metainfo and the package")
