@@ -33,10 +33,12 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "${TRIALDESK_PRODUCT_NAME}")
 # remembered choices, which the uninstaller would delete with its key.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${TRIALDESK_PRODUCT_NAME} Installation")
 
-# Unicode, for the Chinese names of the Start-menu entries and Apps &
-# Features: makensis reads CPack's script as UTF-8 (it starts with a BOM)
-# but writes an ANSI installer unless told otherwise.
-set(CPACK_NSIS_DEFINES "Unicode true")
+# A 64-bit Unicode installer (the target's Unicode is NSIS's "Unicode
+# true"): Unicode for the Chinese names of the Start-menu entries and Apps &
+# Features, as makensis reads CPack's script as UTF-8 (it starts with a BOM)
+# but writes an ANSI installer unless told otherwise; 64-bit like the
+# programs it installs, so that Wine's 64-bit loader alone runs it too.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_PACKAGE_NAME "${TRIALDESK_DISPLAY_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${TRIALDESK_DISPLAY_NAME}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
@@ -67,6 +69,11 @@ set(demo_link "$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\${TRIALDESK_DEMO_DISPLAY_NAME
 string(APPEND CPACK_NSIS_CREATE_ICONS_EXTRA
        "CreateShortCut '${demo_link}' '$INSTDIR\\\\trialdesk-demo.exe' '${TRIALDESK_DEMO_PORT}'")
 string(APPEND CPACK_NSIS_DELETE_ICONS_EXTRA
-       "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\${TRIALDESK_DEMO_DISPLAY_NAME}.lnk'")
+       "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\${TRIALDESK_DEMO_DISPLAY_NAME}.lnk'\n")
+# The uninstaller deletes the installer's own key below the publisher's
+# (Software\TrialDesk\TrialDesk Installation); the publisher's key goes
+# too when no other key is left in it. Here, as CPack's uninstaller deletes
+# its own key before it deletes the icons.
+string(APPEND CPACK_NSIS_DELETE_ICONS_EXTRA "DeleteRegKey /ifempty SHCTX 'Software\\\\${TRIALDESK_PUBLISHER}'")
 
 include(CPack)

@@ -45,7 +45,8 @@ timeout 60 "$wine64" reg add "$choices\\account" /v name /d demo /f >/dev/null
 settle
 
 program_files="$WINEPREFIX/drive_c/Program Files/TrialDesk"
-start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TrialDesk"
+# The installer's Start-menu folder is named for the program, as Apps & Features names it.
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TrialDesk 试用助手"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TrialDesk Installation'
 version=$(basename "$installer" | sed -n 's/^TrialDesk-\(.*\)-win64\.exe$/\1/p')
 [[ -n $version ]] || fail "$installer is not named TrialDesk-<version>-win64.exe"
