@@ -1,34 +1,22 @@
-# How the program presents itself once installed: its id on the desktop, its
-# home page, and the Debian package that scripts/package makes with CPack
-# from a Release build. desktop/ holds the files that the install lays down.
+# How the program presents itself once installed on Linux: its id on the
+# desktop, and the Debian package that scripts/package makes with CPack
+# from a Release build. desktop/ holds the files that the install lays
+# down; the name, home page and descriptions are in cmake/Identity.cmake.
 
 # Names the desktop entry, the icon and the metainfo, and is the desktop file
 # name that the window announces (so docks match the window to its entry).
 # All lower case, as the AppStream validator prefers.
 set(TRIALDESK_APP_ID "org.trialdesk.trialdesk")
-# The PNG sizes of the icon in desktop/icons, rendered by scripts/render-icons.
-set(TRIALDESK_ICON_SIZES 16 32 48 64 128 256)
 
-set(TRIALDESK_HOMEPAGE_URL "https://trialdesk.example.org/" CACHE STRING
-    "The project's home page, named by the metainfo and the package")
 set(TRIALDESK_SCREENSHOT_URL "${TRIALDESK_HOMEPAGE_URL}screenshot.png" CACHE STRING
     "Where software centres fetch the window's screenshot: desktop/screenshot.png, published")
-set(TRIALDESK_MAINTAINER "TrialDesk developers <developers@trialdesk.example.org>" CACHE STRING
-    "Maintainer of the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trialdesk)
 set(CPACK_PACKAGE_CONTACT "${TRIALDESK_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "collect free trials and apply for them automatically")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TRIALDESK_SUMMARY}")
 # The long description, wrapped as Debian's control files want it.
-set(CPACK_PACKAGE_DESCRIPTION [[
-TrialDesk is a desktop tool for members of a free-trial web service: sign
-in, collect the trials of a listing into a list, look at a trial's details,
-tick the wanted rows and let an automatic run apply for each of them.
-
-The package also holds trialdesk-demo, a stand-in for the service on this
-machine, which the program talks to when it is built with its default
-service settings.]])
+set(CPACK_PACKAGE_DESCRIPTION "${TRIALDESK_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TRIALDESK_HOMEPAGE_URL}")

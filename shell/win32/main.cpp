@@ -7,6 +7,7 @@
 #include "service/endpoints.h"
 #include "shell/win32/app.h"
 #include "shell/win32/com_apartment.h"
+#include "shell/win32/registry_store.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The picture box decodes through the Windows Imaging Component, a COM
@@ -15,7 +16,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const trialdesk::HttpLibrary http_library;  // once, before any thread starts
     int result = 0;
     {
-        trialdesk::App app(trialdesk::Endpoints::built_in(), {.choices = nullptr, .quit_when_closed = true});
+        // HKEY_CURRENT_USER\Software\TrialDesk\TrialDesk
+        trialdesk::RegistryStore choices;
+        trialdesk::App app(trialdesk::Endpoints::built_in(), {.choices = &choices, .quit_when_closed = true});
         MSG message{};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             if (app.pre_translate(message)) continue;

@@ -32,6 +32,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 constexpr wchar_t kFormFontFace[] = L"SimSun";
 constexpr int kFormFontPixels = 12;
 
+constexpr int kCaptionlessRadioWidth = 16;
+
 constexpr Control kSortRadios[] = {Control::单选框_最新, Control::单选框_价格, Control::单选框_人气,
                                    Control::单选框_份数, Control::单选框_剩余份数};
 
@@ -170,6 +172,10 @@ void MainWindow::lay_out(unsigned dpi) {
         RECT place = scaled(form_place(entry), dpi_);
         // A drop-down list's height is that of the list that drops down.
         if (entry.kind == ControlKind::combo_box) place.bottom += scale_for_dpi(entry.height * 4, dpi_);
+        // A radio button without a caption is as wide as its circle, so
+        // that it does not reach under the combo box beside it.
+        if (entry.kind == ControlKind::radio_button && entry.text.empty())
+            place.right = std::min<LONG>(place.right, place.left + scale_for_dpi(kCaptionlessRadioWidth, dpi_));
         MoveWindow(child, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
     }
 

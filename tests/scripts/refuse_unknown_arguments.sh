@@ -25,5 +25,7 @@ done
 check 2 scripts/fuzz 5 no_such_target
 check 2 scripts/fuzz five
 check 2 scripts/package -Dnot-a-setting
+check 2 scripts/package --windows --bogus
+check 2 tests/scripts/windows_install_check.sh --bogus
 check 2 scripts/check-install /tmp extra
 exit $failed

@@ -139,7 +139,13 @@ TEST_F(FormTest, EveryControlAsTheTablesSay) {
         const unsigned dpi = window().dpi();
         EXPECT_EQ(place.left, scale_for_dpi(x, dpi));
         EXPECT_EQ(place.top, scale_for_dpi(y, dpi));
-        EXPECT_EQ(place.right - place.left, scale_for_dpi(x + entry.width, dpi) - scale_for_dpi(x, dpi));
+        // A radio button without a caption is no wider than its circle.
+        if (entry.kind == ControlKind::radio_button && entry.text.empty()) {
+            EXPECT_LE(place.right - place.left, scale_for_dpi(x + entry.width, dpi) - scale_for_dpi(x, dpi));
+            EXPECT_LE(place.right, scale_for_dpi(form_control(*entry.parent).x + 24, dpi));
+        } else {
+            EXPECT_EQ(place.right - place.left, scale_for_dpi(x + entry.width, dpi) - scale_for_dpi(x, dpi));
+        }
         EXPECT_EQ(place.bottom - place.top, scale_for_dpi(y + entry.height, dpi) - scale_for_dpi(y, dpi));
     }
 }

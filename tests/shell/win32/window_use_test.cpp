@@ -2,6 +2,7 @@
 #include <commctrl.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +16,7 @@
 #include "shell/win32/control_ids.h"
 #include "shell/win32/dpi_scale.h"
 #include "shell/win32/picture_box.h"
+#include "shell/win32/registry_store.h"
 #include "shell/win32/wide_text.h"
 #include "text/code_page.h"
 #include "window_fixture.h"
@@ -389,6 +391,77 @@ TEST_F(WindowUseTest, AMonitorOfAnotherDensityScalesTheFormAndItsFont) {
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(Control::标签2), WM_GETFONT, 0, 0)), sizeof(face), &face);
     EXPECT_EQ(face.lfHeight, -18);
     EXPECT_EQ(window().column_width(kColumnTitle), scale_for_dpi(206, 144));
+}
+
+}  // namespace
+}  // namespace trialdesk
+
+namespace trialdesk {
+namespace {
+
+// The user's choices come back in the next window from the registry, and
+// typing starts in the password box when the account name came back.
+TEST_F(WindowUseTest, ChoicesComeBackFromTheRegistryButNeverThePassword) {
+    const std::wstring key = L"Software\\TrialDesk\\Tests\\window-" + std::to_wstring(GetCurrentProcessId());
+    {
+        RegistryStore store(key);
+        app_.reset();
+        app_.emplace(Endpoints::demo(demo_.port()), App::Options{.choices = &store});
+        type_into(Control::编辑框_用户名, L"\u5f20\u4e09");  // 张三
+        type_into(Control::编辑框_密码, L"secret-123");
+        click(Control::单选框_近期试用);
+        click(Control::单选框_价格);
+        SendMessageW(control(Control::组合框_价格), CB_SETCURSEL, 1, 0);
+        click(Control::选择框_采集页数);
+        type_into(Control::编辑框_页数, L"3");
+        type_into(Control::编辑框_间隔, L"2500");
+        SendMessageW(window().handle(), WM_CLOSE, 0, 0);
+        app_.reset();
+    }
+    RegistryStore store(key);
+    app_.emplace(Endpoints::demo(demo_.port()), App::Options{.choices = &store});
+    testing::pump(*app_);
+    EXPECT_EQ(shown_text(control(Control::编辑框_用户名)), "张三");
+    EXPECT_EQ(shown_text(control(Control::编辑框_密码)), "");
+    EXPECT_TRUE(window().is_checked(Control::单选框_近期试用));
+    EXPECT_TRUE(window().is_checked(Control::单选框_价格));
+    EXPECT_FALSE(window().is_checked(Control::单选框_最新));
+    EXPECT_EQ(window().selected_entry(Control::组合框_价格), 1);
+    EXPECT_TRUE(IsWindowEnabled(control(Control::组合框_价格)));
+    EXPECT_FALSE(IsWindowEnabled(control(Control::组合框_最新上线)));
+    EXPECT_TRUE(window().is_checked(Control::选择框_采集页数));
+    EXPECT_EQ(shown_text(control(Control::编辑框_页数)), "3");
+    EXPECT_EQ(shown_text(control(Control::编辑框_间隔)), "2500");
+    EXPECT_EQ(GetFocus(), control(Control::编辑框_密码));
+
+    // Nowhere under the key is the password.
+    std::vector<std::wstring> found;
+    std::function<void(HKEY)> walk = [&](HKEY parent) {
+        wchar_t name[256];
+        BYTE data[1024];
+        for (DWORD i = 0;; ++i) {
+            DWORD name_length = 256, data_length = sizeof(data), type = 0;
+            if (RegEnumValueW(parent, i, name, &name_length, nullptr, &type, data, &data_length) != ERROR_SUCCESS) break;
+            if (type == REG_SZ) found.emplace_back(reinterpret_cast<const wchar_t*>(data), data_length / sizeof(wchar_t));
+        }
+        for (DWORD i = 0;; ++i) {
+            DWORD name_length = 256;
+            if (RegEnumKeyExW(parent, i, name, &name_length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+            HKEY child = nullptr;
+            if (RegOpenKeyExW(parent, name, 0, KEY_READ, &child) == ERROR_SUCCESS) {
+                walk(child);
+                RegCloseKey(child);
+            }
+        }
+    };
+    HKEY root = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &root), ERROR_SUCCESS);
+    walk(root);
+    RegCloseKey(root);
+    EXPECT_FALSE(found.empty());
+    for (const std::wstring& value : found) EXPECT_EQ(value.find(L"secret"), std::wstring::npos);
+    app_.reset();
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Checks the Windows installer under Wine, in a prefix of its own that goes
+# away afterwards:
+#   tests/scripts/windows_install_check.sh INSTALLER.exe PORTABLE.zip
+# (both from scripts/package --windows). The installer runs silently (/S);
+# Program Files then holds exactly the zip's files and the uninstaller, the
+# Start menu the program's entries with their Chinese names, Apps & Features
+# the entry with publisher, version, icon and uninstaller; the installed
+# program starts and keeps running for a few seconds; the uninstaller runs
+# silently and leaves no file, shortcut or key of the installation behind.
+# The user's remembered choices stay, as Windows programs usually leave
+# them. Until the window program trialdesk.exe is part of the packages, the
+# demo service is the program started.
+set -euo pipefail
+usage() { local code=${1:-2}; echo "usage: tests/scripts/windows_install_check.sh INSTALLER.exe PORTABLE.zip" >&$((code ? 2 : 1)); exit "$code"; }
+case "${1:-}" in -h|--help) usage 0 ;; esac
+[[ $# -eq 2 && -f $1 && -f $2 ]] || usage
+installer=$(realpath "$1")
+portable=$(realpath "$2")
+
+wine64=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+WINEPREFIX=$(mktemp -d /tmp/trialdesk-install.XXXXXX)
+export WINEPREFIX WINEDEBUG=-all
+# Ends this prefix's Wine processes (only those: the server is the prefix's own).
+trap 'timeout 30 "$wineserver" -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+# Waits for every process of the prefix to end, the registry written out.
+settle() { timeout 120 "$wineserver" -w || fail "Wine processes still running after two minutes"; }
+# A key's values as `reg export` writes them (UTF-16), in UTF-8; empty when there is no key.
+key_values() {
+    local file="$WINEPREFIX/drive_c/export.reg"
+    rm -f "$file"
+    timeout 60 "$wine64" reg export "$1" 'C:\export.reg' /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
+}
+
+echo "== a Wine prefix of its own: $WINEPREFIX"
+timeout 120 "$wine64" wineboot --init >/dev/null 2>&1
+# A remembered choice, as the program leaves one.
+choices='HKCU\Software\TrialDesk\TrialDesk'
+timeout 60 "$wine64" reg add "$choices\\account" /v name /d demo /f >/dev/null
+settle
+
+program_files="$WINEPREFIX/drive_c/Program Files/TrialDesk"
+# The installer's Start-menu folder is named for the program, as Apps & Features names it.
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TrialDesk 试用助手"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TrialDesk Installation'
+version=$(basename "$installer" | sed -n 's/^TrialDesk-\(.*\)-win64\.exe$/\1/p')
+[[ -n $version ]] || fail "$installer is not named TrialDesk-<version>-win64.exe"
+
+echo "== installing silently: $(basename "$installer")"
+timeout 120 "$wine64" "$installer" /S || fail "the installer exited with status $?"
+settle
+
+# Program Files: the zip's files, and the uninstaller.
+expected=$( (cmake -E tar tf "$portable" | sed -n 's|^[^/]*/\(.\+\)$|\1|p'; echo Uninstall.exe) | sort)
+installed=$( (cd "$program_files" 2>/dev/null && find . -type f | sed 's|^\./||') | sort)
+[[ $installed == "$expected" ]] || fail "Program Files holds [$(echo $installed)], not the zip's files and the uninstaller [$(echo $expected)]"
+has_window=false
+grep -qx trialdesk.exe <<<"$expected" && has_window=true
+
+# The Start menu: the program under its Chinese name, the demo service, the uninstaller.
+links=("TrialDesk 演示服务.lnk" "Uninstall.lnk")
+$has_window && links+=("TrialDesk 试用助手.lnk")
+for link in "${links[@]}"; do
+    [[ -f $start_menu/$link ]] || fail "no Start-menu entry $link: $(ls "$start_menu" 2>/dev/null | tr '\n' ' ')"
+done
+[[ $(ls "$start_menu" 2>/dev/null | wc -l) -eq ${#links[@]} ]] || fail "the Start menu holds more than ours: $(ls "$start_menu" | tr '\n' ' ')"
+
+# Apps & Features.
+entry=$(key_values "$uninstall_key")
+display_name="TrialDesk 试用助手"
+for value in "\"DisplayName\"=\"$display_name\"" "\"Publisher\"=\"TrialDesk\"" "\"DisplayVersion\"=\"$version\"" \
+             '"DisplayIcon"="C:\\Program Files\\TrialDesk\\trialdesk' \
+             '"UninstallString"="\"C:\\Program Files\\TrialDesk\\Uninstall.exe\""'; do
+    grep -qF "$value" <<<"$entry" || fail "Apps & Features entry lacks $value: ${entry:0:600}"
+done
+
+if $has_window; then
+    program=trialdesk.exe; arguments=()
+else
+    echo "   (no trialdesk.exe in the packages yet: the demo service is the program started)"
+    program=trialdesk-demo.exe; arguments=(0)  # a port the system picks
+fi
+echo "== starting the installed $program for five seconds"
+"$wine64" "C:\\Program Files\\TrialDesk\\$program" "${arguments[@]}" >"$WINEPREFIX/program.log" 2>&1 &
+started=$!
+sleep 5
+if kill -0 "$started" 2>/dev/null; then
+    echo "   still running"
+else
+    wait "$started"; fail "$program ended within five seconds with status $?: $(head -c 400 "$WINEPREFIX/program.log")"
+fi
+timeout 30 "$wineserver" -k 2>/dev/null || true
+wait "$started" 2>/dev/null || true
+
+echo "== uninstalling silently"
+timeout 120 "$wine64" "C:\\Program Files\\TrialDesk\\Uninstall.exe" /S || fail "the uninstaller exited with status $?"
+settle
+[[ ! -e $program_files ]] || fail "left in Program Files: $(cd "$program_files" && find . | tr '\n' ' ')"
+[[ ! -e $start_menu ]] || fail "left in the Start menu: $(ls "$start_menu" | tr '\n' ' ')"
+left=$(find "$WINEPREFIX/drive_c" -iname '*trialdesk*' -o -iname '*试用助手*' -o -iname '*演示服务*')
+[[ -z $left ]] || fail "files of ours left: $left"
+[[ -z $(key_values "$uninstall_key") ]] || fail "the Apps & Features entry is left"
+[[ -z $(key_values 'HKLM\Software\TrialDesk') ]] || fail "the installer's own key is left"
+grep -qF '"name"="demo"' <<<"$(key_values "$choices")" || fail "the remembered choices went with the program"
+
+if [[ $failed -eq 0 ]]; then echo "windows install check: passed"; else echo "windows install check: FAILED"; fi
+exit $failed
