@@ -59,7 +59,7 @@ std::optional<WinHttpUrl> read_url(const std::string& url) {
     out.target = narrow_bytes(std::wstring_view(parts.lpszUrlPath, parts.dwUrlPathLength)) +
                  narrow_bytes(std::wstring_view(parts.lpszExtraInfo, parts.dwExtraInfoLength));
     out.target.resize(std::min(out.target.size(), out.target.find('#')));
-    if (out.target.empty() || out.target[0] != '/') out.target.insert(0, "/");
+    if (out.target.empty() || out.target[0] != '/') out.target = '/' + out.target;
     return out;
 }
 

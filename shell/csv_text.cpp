@@ -22,7 +22,9 @@ bool looks_like_a_formula(std::string_view cell) {
 }
 
 std::string csv_field(std::string_view cell) {
-    std::string text = looks_like_a_formula(cell) ? "'" + std::string(cell) : std::string(cell);
+    std::string text;
+    if (looks_like_a_formula(cell)) text.push_back('\'');
+    text.append(cell);
     if (text.find_first_of(",;\t\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {

@@ -9,8 +9,8 @@
 # program starts and keeps running for a few seconds; the uninstaller runs
 # silently and leaves no file, shortcut or key of the installation behind.
 # The user's remembered choices stay, as Windows programs usually leave
-# them. Until the window program trialdesk.exe is part of the packages, the
-# demo service is the program started.
+# them. The prefix draws with Wine's null display driver: the program's
+# window needs no X server.
 set -euo pipefail
 usage() { local code=${1:-2}; echo "usage: tests/scripts/windows_install_check.sh INSTALLER.exe PORTABLE.zip" >&$((code ? 2 : 1)); exit "$code"; }
 case "${1:-}" in -h|--help) usage 0 ;; esac
@@ -39,6 +39,7 @@ key_values() {
 
 echo "== a Wine prefix of its own: $WINEPREFIX"
 timeout 120 "$wine64" wineboot --init >/dev/null 2>&1
+timeout 60 "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
 # A remembered choice, as the program leaves one.
 choices='HKCU\Software\TrialDesk\TrialDesk'
 timeout 60 "$wine64" reg add "$choices\\account" /v name /d demo /f >/dev/null
@@ -59,12 +60,10 @@ settle
 expected=$( (cmake -E tar tf "$portable" | sed -n 's|^[^/]*/\(.\+\)$|\1|p'; echo Uninstall.exe) | sort)
 installed=$( (cd "$program_files" 2>/dev/null && find . -type f | sed 's|^\./||') | sort)
 [[ $installed == "$expected" ]] || fail "Program Files holds [$(echo $installed)], not the zip's files and the uninstaller [$(echo $expected)]"
-has_window=false
-grep -qx trialdesk.exe <<<"$expected" && has_window=true
+grep -qx trialdesk.exe <<<"$expected" || fail "the packages hold no trialdesk.exe"
 
 # The Start menu: the program under its Chinese name, the demo service, the uninstaller.
-links=("TrialDesk 演示服务.lnk" "Uninstall.lnk")
-$has_window && links+=("TrialDesk 试用助手.lnk")
+links=("TrialDesk 试用助手.lnk" "TrialDesk 演示服务.lnk" "Uninstall.lnk")
 for link in "${links[@]}"; do
     [[ -f $start_menu/$link ]] || fail "no Start-menu entry $link: $(ls "$start_menu" 2>/dev/null | tr '\n' ' ')"
 done
@@ -79,14 +78,9 @@ for value in "\"DisplayName\"=\"$display_name\"" "\"Publisher\"=\"TrialDesk\"" "
     grep -qF "$value" <<<"$entry" || fail "Apps & Features entry lacks $value: ${entry:0:600}"
 done
 
-if $has_window; then
-    program=trialdesk.exe; arguments=()
-else
-    echo "   (no trialdesk.exe in the packages yet: the demo service is the program started)"
-    program=trialdesk-demo.exe; arguments=(0)  # a port the system picks
-fi
+program=trialdesk.exe
 echo "== starting the installed $program for five seconds"
-"$wine64" "C:\\Program Files\\TrialDesk\\$program" "${arguments[@]}" >"$WINEPREFIX/program.log" 2>&1 &
+"$wine64" "C:\\Program Files\\TrialDesk\\$program" >"$WINEPREFIX/program.log" 2>&1 &
 started=$!
 sleep 5
 if kill -0 "$started" 2>/dev/null; then
