@@ -9,6 +9,7 @@
 #include "shell/qt/settings_store.h"
 #include "shell/qt/window_place.h"
 #include "shell/remembered_choices.h"
+#include "shell/window_hooks.h"
 
 namespace trialdesk {
 
@@ -33,14 +34,9 @@ App::App(Endpoints endpoints) : program_(std::move(endpoints)) {
     use_form_font();
     window_ = std::make_unique<MainWindow>(program_.endpoints().publisher_home_url);
     MainWindow& window = *window_;
-    window.hooks.login_clicked = [this] { program_.login_clicked(*window_); };
-    window.hooks.list_clicked = [this] { program_.list_clicked(*window_); };
-    const auto open_page = [this](const GbkText& url) { open_in_browser(url, window_.get()); };
-    window.hooks.item_page_pressed = [this, open_page] { program_.item_page_pressed(*window_, open_page); };
-    window.hooks.collect_clicked = [this] { program_.collect_clicked(*window_); };
-    window.hooks.apply_clicked = [this] { program_.apply_clicked(*window_); };
+    route_window_events(program_, window, window.hooks,
+                        [this](const GbkText& url) { open_in_browser(url, window_.get()); });
     window.hooks.closing = [this] { shut_down(); };
-    window.hooks.open_in_browser = open_page;
     window.hooks.store_choices = [this] {
         SettingsStore store;
         remember_choices(*window_, store);

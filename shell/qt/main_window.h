@@ -8,6 +8,7 @@
 
 #include "service/window_ops.h"
 #include "shell/qt/csv_export.h"
+#include "shell/window_hooks.h"
 
 namespace trialdesk {
 
@@ -28,17 +29,7 @@ public:
     explicit MainWindow(const GbkText& publisher_home_url);
     ~MainWindow() override;
 
-    struct Hooks {
-        std::function<void()> list_clicked = [] {};       // any left click in 超级列表框1
-        std::function<void()> item_page_pressed = [] {};  // left button down on 标签_商品详情
-        std::function<void()> login_clicked = [] {};      // 按钮_登陆
-        std::function<void()> collect_clicked = [] {};    // 按钮_采集
-        std::function<void()> apply_clicked = [] {};      // 按钮_开始申请
-        std::function<void()> closing = [] {};            // the window is about to go
-        std::function<void(const GbkText& url)> open_in_browser = [](const GbkText&) {};  // the list's menu
-        std::function<void()> store_choices = [] {};      // the window is closing, before `closing`
-    };
-    Hooks hooks;
+    WindowHooks hooks;
     // The dialogs of the list's 导出列表…; tests put their own in.
     ExportDialogs export_dialogs = standard_export_dialogs();
 

@@ -1,20 +1,16 @@
 #include "shell/win32/app.h"
 
 #include "shell/win32/main_window.h"
+#include "shell/window_hooks.h"
 
 namespace trialdesk {
 
 App::App(Endpoints endpoints, Options options) : program_(std::move(endpoints)), options_(options) {
     window_ = std::make_unique<MainWindow>(program_.endpoints().publisher_home_url);
     MainWindow& window = *window_;
-    window.hooks.login_clicked = [this] { program_.login_clicked(*window_); };
-    window.hooks.list_clicked = [this] { program_.list_clicked(*window_); };
-    const auto open_page = [this](const GbkText& url) { options_.open_in_browser(url, window_->handle()); };
-    window.hooks.item_page_pressed = [this, open_page] { program_.item_page_pressed(*window_, open_page); };
-    window.hooks.collect_clicked = [this] { program_.collect_clicked(*window_); };
-    window.hooks.apply_clicked = [this] { program_.apply_clicked(*window_); };
+    route_window_events(program_, window, window.hooks,
+                        [this](const GbkText& url) { options_.open_in_browser(url, window_->handle()); });
     window.hooks.closing = [this] { shut_down(); };
-    window.hooks.open_in_browser = open_page;
     window.hooks.store_choices = [this] {
         if (options_.choices) remember_choices(*window_, *options_.choices);
     };

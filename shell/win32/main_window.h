@@ -11,6 +11,7 @@
 
 #include "service/window_ops.h"
 #include "shell/win32/csv_export.h"
+#include "shell/window_hooks.h"
 #include "shell/win32/handles.h"
 #include "shell/win32/listing_view.h"
 
@@ -31,16 +32,8 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    struct Hooks {
-        std::function<void()> list_clicked = [] {};       // any left click in 超级列表框1
-        std::function<void()> item_page_pressed = [] {};  // left button down on 标签_商品详情
-        std::function<void()> login_clicked = [] {};      // 按钮_登陆
-        std::function<void()> collect_clicked = [] {};    // 按钮_采集
-        std::function<void()> apply_clicked = [] {};      // 按钮_开始申请
-        std::function<void()> closing = [] {};            // the window is about to go
-        std::function<void(const GbkText& url)> open_in_browser = [](const GbkText&) {};  // the list's menu
-        std::function<void()> store_choices = [] {};      // the window is closing, before `closing`
-        std::function<void()> destroyed = [] {};         // the window is gone
+    struct Hooks : WindowHooks {
+        std::function<void()> destroyed = [] {};  // the window is gone
     };
     Hooks hooks;
     // The dialogs of the list's 导出列表…; tests put their own in.

@@ -17,6 +17,7 @@
 #include "shell/qt/listing_model.h"
 #include "shell/qt/qt_text.h"
 #include "shell_fixture.h"
+#include "support/trial_row.h"
 #include "support/jpeg_bytes.h"
 #include "support/raw_server.h"
 #include "text/code_page.h"
@@ -87,11 +88,7 @@ protected:
 
     // A row for a catalogue trial, as a collection writes it.
     void add_trial_row(int id, std::string address = {}) {
-        const demo::Trial trial = *demo::find_trial(id);
-        if (address.empty()) address = demo::trial_address(trial, suffix());
-        window().append_row({ascii(std::to_string(window().row_count() + 1)), utf8_to_gbk(trial.title),
-                             ascii(trial.copies), ascii(std::to_string(trial.applicant_count)),
-                             utf8_to_gbk(trial.shipping), ascii(std::to_string(trial.id)), ascii(address)});
+        window().append_row(testing::trial_row_cells(window().row_count() + 1, id, suffix(), std::move(address)));
         window().listing()->publish();
     }
 

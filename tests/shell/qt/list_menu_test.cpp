@@ -20,6 +20,7 @@
 #include "shell/qt/listing_model.h"
 #include "shell/qt/qt_text.h"
 #include "shell_fixture.h"
+#include "support/trial_row.h"
 #include "text/code_page.h"
 #include "url_catcher.h"
 
@@ -38,11 +39,7 @@ protected:
 
     // A row for a catalogue trial, as a collection writes it.
     void add_trial_row(int id) {
-        const demo::Trial trial = *demo::find_trial(id);
-        window().append_row({ascii(std::to_string(window().row_count() + 1)), utf8_to_gbk(trial.title),
-                             ascii(trial.copies), ascii(std::to_string(trial.applicant_count)),
-                             utf8_to_gbk(trial.shipping), ascii(std::to_string(trial.id)),
-                             ascii(demo::trial_address(trial, suffix()))});
+        window().append_row(testing::trial_row_cells(window().row_count() + 1, id, suffix()));
         window().listing()->publish();
     }
     void add_row(const TextList& cells) {

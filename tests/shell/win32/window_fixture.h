@@ -13,6 +13,7 @@
 #include "service/controls.h"
 #include "shell/win32/app.h"
 #include "shell/win32/main_window.h"
+#include "support/gbk_print.h"
 #include "support/request_gate.h"
 
 namespace trialdesk::testing {

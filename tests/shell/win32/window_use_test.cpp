@@ -19,6 +19,7 @@
 #include "shell/win32/registry_store.h"
 #include "shell/win32/wide_text.h"
 #include "text/code_page.h"
+#include "support/trial_row.h"
 #include "window_fixture.h"
 
 namespace trialdesk {
@@ -37,11 +38,7 @@ protected:
 
     // A row for a catalogue trial, as a collection writes it.
     void add_trial_row(int id) {
-        const demo::Trial trial = *demo::find_trial(id);
-        window().append_row({ascii(std::to_string(window().row_count() + 1)), utf8_to_gbk(trial.title),
-                             ascii(trial.copies), ascii(std::to_string(trial.applicant_count)),
-                             utf8_to_gbk(trial.shipping), ascii(std::to_string(trial.id)),
-                             ascii(demo::trial_address(trial, suffix()))});
+        window().append_row(testing::trial_row_cells(window().row_count() + 1, id, suffix()));
     }
     void enable_buttons() {
         for (Control button : {Control::按钮_全选, Control::按钮_采集, Control::按钮_开始申请, Control::按钮_清空列表})
