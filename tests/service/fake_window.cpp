@@ -118,10 +118,15 @@ GbkText FakeWindow::cell_text(int row, int column) const {
 }
 
 void FakeWindow::set_cell_text(int row, int column, const GbkText& text) {
-    std::lock_guard lock(mutex_);
-    if (!valid(row, rows_.size()) || !valid(column, kColumnCount)) return;
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
-    cell_tool_tips_.erase({row, column});
+    std::function<void(int, int)> hook;
+    {
+        std::lock_guard lock(mutex_);
+        if (!valid(row, rows_.size()) || !valid(column, kColumnCount)) return;
+        rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+        cell_tool_tips_.erase({row, column});
+        hook = cell_written_;
+    }
+    if (hook) hook(row, column);
 }
 
 void FakeWindow::set_cell_tool_tip(int row, int column, const GbkText& text) {
@@ -253,6 +258,11 @@ void FakeWindow::mark_row_in_progress(int row) {
 bool FakeWindow::is_active() const {
     std::lock_guard lock(mutex_);
     return active_;
+}
+
+void FakeWindow::on_cell_written(std::function<void(int row, int column)> hook) {
+    std::lock_guard lock(mutex_);
+    cell_written_ = std::move(hook);
 }
 
 void FakeWindow::set_active(bool active) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -48,6 +49,9 @@ public:
 
     // Test set-up and inspection.
     void set_active(bool active);
+    // Called after every set_cell_text, outside the window's lock, on the
+    // thread that wrote the cell.
+    void on_cell_written(std::function<void(int row, int column)> hook);
     // What the progress bar shows now; nothing when it is hidden.
     std::optional<RunProgress> progress() const;
     // Every change of the progress bar, in order: its text, or "(none)".
@@ -94,6 +98,7 @@ private:
     int row_in_progress_ = -1;
     std::vector<int> marked_rows_;
     bool active_ = true;
+    std::function<void(int, int)> cell_written_;
 };
 
 }  // namespace trialdesk::testing
