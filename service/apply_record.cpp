@@ -15,6 +15,10 @@ namespace trialdesk {
 namespace {
 
 constexpr std::size_t kFields = 7;
+// Ends a line that a crash cut off: a tab and a lone backslash, which no
+// line of the format holds, so that the line never reads as an application
+// however whole it looks.
+constexpr std::string_view kTornLineEnd = "\t\\\n";
 constexpr std::string_view kAccepted = "\xE7\x94\xB3\xE8\xAF\xB7\xE6\x88\x90\xE5\x8A\x9F";  // 申请成功
 constexpr std::string_view kRefused = "\xE7\x94\xB3\xE8\xAF\xB7\xE5\xA4\xB1\xE8\xB4\xA5";   // 申请失败
 
@@ -150,7 +154,7 @@ void ApplyRecord::load() {
         bytes.shrink_to_fit();
         // Opened for appending now, so that a place where nothing can be
         // written shows at start-up rather than at the first application.
-        problem = append_line_durably(file_, {});
+        problem = append_line_durably(file_, {}, kTornLineEnd);
     }
     std::lock_guard lock(data_mutex_);
     for (const ApplyRecordEntry& entry : entries) remember(entry);
@@ -185,7 +189,7 @@ bool ApplyRecord::append(const ApplyRecordEntry& entry) {
     std::string problem;
     if (!file_.empty()) {
         std::lock_guard file_lock(file_mutex_);
-        problem = append_line_durably(file_, record_line(entry));
+        problem = append_line_durably(file_, record_line(entry), kTornLineEnd);
     }
     const bool written = problem.empty();
     std::lock_guard lock(data_mutex_);

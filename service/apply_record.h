@@ -38,7 +38,8 @@ std::optional<ApplyRecordEntry> parse_record_line(std::string_view line);
 
 // Every line of a record file's bytes, in file order. A last line without
 // its LF (cut off by a crash or a power cut) and any line that is not one of
-// the format's are passed over.
+// the format's are passed over. Appending closes a cut-off line with a tab,
+// a lone backslash and LF, which makes it no line of the format.
 std::vector<ApplyRecordEntry> parse_record(std::string_view bytes);
 
 // The text a row's 申请状态 reads after a collection when the record shows

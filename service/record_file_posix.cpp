@@ -59,7 +59,8 @@ std::filesystem::path application_data_folder() {
     return {};
 }
 
-std::string append_line_durably(const std::filesystem::path& file, std::string_view line) {
+std::string append_line_durably(const std::filesystem::path& file, std::string_view line,
+                                std::string_view torn_line_end) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return reason("mkdir", error.value());
@@ -72,7 +73,7 @@ std::string append_line_durably(const std::filesystem::path& file, std::string_v
     if (status.st_size > 0) {
         char last = '\n';
         if (::pread(fd.get(), &last, 1, status.st_size - 1) != 1) return reason("read", errno);
-        if (last != '\n') bytes += '\n';
+        if (last != '\n') bytes += torn_line_end;
     }
     bytes += line;
     if (!write_all(fd.get(), bytes)) return reason("write", errno ? errno : ENOSPC);

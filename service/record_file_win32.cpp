@@ -47,7 +47,8 @@ std::filesystem::path application_data_folder() {
     return std::filesystem::path(folder.get()) / L"TrialDesk";
 }
 
-std::string append_line_durably(const std::filesystem::path& file, std::string_view line) {
+std::string append_line_durably(const std::filesystem::path& file, std::string_view line,
+                                std::string_view torn_line_end) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) return "mkdir: " + error.message();
@@ -67,7 +68,7 @@ std::string append_line_durably(const std::filesystem::path& file, std::string_v
         if (!SetFilePointerEx(handle.get(), at, nullptr, FILE_BEGIN) ||
             !ReadFile(handle.get(), &last, 1, &read, nullptr) || read != 1)
             return reason("read", GetLastError());
-        if (last != '\n') bytes += '\n';
+        if (last != '\n') bytes += torn_line_end;
     }
     bytes += line;
     if (!write_all(handle.get(), bytes)) return reason("write", GetLastError());

@@ -117,26 +117,38 @@ TEST(ApplyRecordFile, AppendsReadBackAtTheNextStart) {
 }
 
 TEST(ApplyRecordFile, ATornLastLineIsSkippedAndTheNextAppendStaysWhole) {
-    TempFolder folder;
-    const auto file = folder / "apply-record.tsv";
     const std::string whole = record_line(entry("demo", "1", true));
-    const std::string torn = record_line(entry("demo", "2", true)).substr(0, 40);  // cut inside the title
-    write_file(file, whole + torn);
+    const std::string second = record_line(entry("demo", "2", false, "timeout"));
+    const struct {
+        const char* name;
+        std::string torn;
+    } cases[] = {
+        {"cut inside the title", second.substr(0, 40)},
+        {"cut inside the reason", second.substr(0, second.size() - 3)},
+        {"cut before its line feed", second.substr(0, second.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto file = folder / "apply-record.tsv";
+        write_file(file, whole + c.torn);
 
-    ApplyRecord record(file);
-    record.load();
-    EXPECT_TRUE(record.kept());
-    EXPECT_EQ(record.entries(), std::vector<ApplyRecordEntry>{entry("demo", "1", true)});
-    EXPECT_FALSE(record.applied_before("demo", "2"));
-    EXPECT_TRUE(record.append(entry("demo", "3", true)));
+        ApplyRecord record(file);
+        record.load();
+        EXPECT_TRUE(record.kept());
+        EXPECT_EQ(record.entries(), std::vector<ApplyRecordEntry>{entry("demo", "1", true)});
+        EXPECT_TRUE(record.append(entry("demo", "3", true)));
 
-    // What was there stays as it was: the cut-off line is closed and stays
-    // a line of its own, which reading passes over.
-    const std::string text = file_text(file);
-    EXPECT_EQ(text.substr(0, whole.size() + torn.size()), whole + torn);
-    ApplyRecord again(file);
-    again.load();
-    EXPECT_EQ(again.entries(), (std::vector<ApplyRecordEntry>{entry("demo", "1", true), entry("demo", "3", true)}));
+        // What was there stays as it was: the cut-off line is closed and
+        // stays a line of its own, which reading passes over.
+        const std::string text = file_text(file);
+        EXPECT_EQ(text.substr(0, whole.size() + c.torn.size()), whole + c.torn);
+        EXPECT_TRUE(text.ends_with("\n" + record_line(entry("demo", "3", true))));
+        // Closed so that it never reads as an application, whole as it may look.
+        ApplyRecord again(file);
+        again.load();
+        EXPECT_EQ(again.entries(), (std::vector<ApplyRecordEntry>{entry("demo", "1", true), entry("demo", "3", true)}));
+    }
 }
 
 TEST(ApplyRecordFile, APlaceWhereNothingCanBeWrittenStopsNothing) {

@@ -14,8 +14,9 @@ TEST(RecordPlace, TheLocalApplicationDataFolder) {
     EXPECT_TRUE(folder.is_absolute());
     EXPECT_EQ(folder.filename(), L"TrialDesk");
     // The shell's folder is the one the environment names too.
-    if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA"))
+    if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA")) {
         EXPECT_EQ(folder.parent_path(), std::filesystem::path(local));
+    }
 }
 
 }  // namespace
