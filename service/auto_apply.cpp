@@ -5,6 +5,7 @@
 
 #include "http/http_request.h"
 #include "service/network_failure.h"
+#include "text/code_page.h"
 #include "text/extract.h"
 #include "text/millis_stamp.h"
 #include "text/text_ops.h"
@@ -31,6 +32,7 @@ struct RowToApply {
     int row = 0;
     GbkText trial_id;
     GbkText address;
+    GbkText title;
 };
 
 // A row applied for, as it is to be shown.
@@ -45,6 +47,8 @@ struct NextStep {
     int rows = 0;                     // the row count read at the start
     std::optional<RowToApply> row;    // the next row to apply for; none: the walk is over
     std::int32_t interval = 0;        // read when a wait is due before that row
+    int done = 0;                     // ticked rows done, those passed over included
+    int total = 0;                    // ticked rows, as they stand now
 };
 
 // Whether a row failed because the service could not be reached: its apply
@@ -71,14 +75,46 @@ GbkText failure_tool_tip(const Endpoints& endpoints, const RowToApply& row, cons
     return network_failure_text(outcome.page_failure, url_host(row.address, true));
 }
 
+// A row that a run passes even when it is ticked: applied for with success
+// in this run of the program or, as the record shows, in an earlier one.
+bool applied_already(const WindowOps& window, int row) {
+    const GbkText result = window.cell_text(row, kColumnResult);
+    return result == succeeded_text() || result == applied_before_text();
+}
+
 // On the UI thread: the first row from `from` on, below `rows`, that is
-// ticked and does not read "申请成功" already.
-std::optional<RowToApply> next_row_to_apply(const WindowOps& window, int from, int rows) {
-    for (int row = from; row < rows; ++row) {
-        if (window.check_state(row) != 1 || window.cell_text(row, kColumnResult) == succeeded_text()) continue;
-        return RowToApply{row, window.cell_text(row, kColumnTrialId), window.cell_text(row, kColumnAddress)};
+// ticked and has not been applied for already. Counts the ticked rows it
+// passes over into `step.done`, and sets `step.total` to that and the
+// ticked rows from the one found on.
+std::optional<RowToApply> next_row_to_apply(const WindowOps& window, int from, NextStep& step) {
+    std::optional<RowToApply> found;
+    int ahead = 0;
+    for (int row = from; row < step.rows; ++row) {
+        if (window.check_state(row) != 1) continue;
+        if (found) {
+            ++ahead;
+        } else if (applied_already(window, row)) {
+            ++step.done;
+        } else {
+            found = RowToApply{row, window.cell_text(row, kColumnTrialId), window.cell_text(row, kColumnAddress),
+                               window.cell_text(row, kColumnTitle)};
+            ++ahead;
+        }
     }
-    return std::nullopt;
+    step.total = step.done + ahead;
+    return found;
+}
+
+// What goes into the record for a row applied for.
+ApplyRecordEntry record_entry(const std::string& account, const RowToApply& row, bool accepted,
+                              const GbkText& reason) {
+    return {.time = record_time_now(),
+            .account = account,
+            .trial_id = gbk_to_utf8(row.trial_id),
+            .title = gbk_to_utf8(row.title),
+            .address = gbk_to_utf8(row.address),
+            .accepted = accepted,
+            .reason = gbk_to_utf8(reason)};
 }
 
 // On the UI thread. Column 7 is written only while the row still holds the
@@ -94,6 +130,14 @@ void show_applied(WindowOps& window, const AppliedRow& applied) {
 }
 
 }  // namespace
+
+void show_totals(WindowOps& window, const ApplyTotals& totals, const GbkText& record_problem) {
+    window.set_part_text(1, total_text(u8"申请成功：", totals.succeeded));
+    window.set_part_text(2, total_text(u8"申请失败：", totals.failed));
+    if (record_problem.empty()) return;
+    window.set_part_tool_tip(1, record_problem);
+    window.set_part_tool_tip(2, record_problem);
+}
 
 GbkText cache_key(const GbkText& page_text) {
     return extract_between(page_text, ascii("id='cache_key' value=\""), ascii("\""));
@@ -124,28 +168,36 @@ std::optional<ApplyOutcome> apply_for_item(RunContext& run, const Endpoints& end
     return outcome;
 }
 
-void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar, ApplyTotals& totals) {
+std::optional<ApplySummary> run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
+                                           ApplyTotals& totals, ApplyRecord* record) {
     // Hand-offs are what a run costs beyond its requests. Each shows what
     // the last row applied for gave, then finds the next row to apply for,
     // passing over the rows that send nothing, and reads the interval when
     // a wait comes first. So a row applied for costs one hand-off, two with
     // a wait before it (its turn comes after the wait, so it is read again),
-    // and a row that sends nothing none of its own.
+    // and a row that sends nothing none of its own. The progress bar and
+    // the mark ride along; only a wait longer than a second adds one a
+    // second, to count down.
     int rows = -1;                      // read by the first hand-off
     int from = 0;                       // the first row not visited yet
+    int done = 0;                       // ticked rows done, those passed over included
     std::optional<AppliedRow> applied;  // the row applied for last, not shown yet
     bool wait_due = false;              // a row was applied for since the last wait
     int network_failures = 0;           // rows in a row whose apply request brought no answer
     RequestFailure last_failure = RequestFailure::none;
+    ApplySummary summary;
 
     for (;;) {
-        if (run.stop_requested()) return;
+        if (run.stop_requested()) return std::nullopt;
         ApplyTotals counted = totals;
         if (applied) ++(applied->accepted ? counted.succeeded : counted.failed);
         const bool give_up = network_failures >= kNetworkFailuresThatEndARun;
+        const GbkText record_problem = record ? record->problem() : GbkText();
 
-        const auto next = run.on_ui_thread([rows, from, applied, counted, wait_due, give_up](WindowOps& window) {
+        const auto next = run.on_ui_thread([rows, from, done, applied, counted, wait_due, give_up,
+                                            record_problem](WindowOps& window) {
             NextStep step{rows};
+            step.done = done + (applied ? 1 : 0);
             if (step.rows < 0) {
                 window.set_part_text(0, gbk(u8"工作状态：正在自动申请中..."));
                 step.rows = window.row_count();
@@ -154,32 +206,45 @@ void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJa
             // Every row visited shows the totals, whether it sent anything
             // or not; the totals count a row only once it is shown, so a
             // run stopped before that writes nothing more, totals included.
-            if (applied || from < step.rows) {
-                window.set_part_text(1, total_text(u8"申请成功：", counted.succeeded));
-                window.set_part_text(2, total_text(u8"申请失败：", counted.failed));
-            }
+            if (applied || from < step.rows) show_totals(window, counted, record_problem);
             if (give_up) return step;
-            step.row = next_row_to_apply(window, from, step.rows);
+            step.row = next_row_to_apply(window, from, step);
             if (step.row && wait_due) step.interval = text_to_int(window.text(Control::编辑框_间隔));
+            if (step.row) {
+                const bool waits = step.interval > 0;
+                window.set_run_progress(RunKind::apply, apply_progress(step.done, step.total, step.interval));
+                window.mark_row_in_progress(waits ? -1 : step.row->row);
+            }
             return step;
         });
-        if (!next) return;
+        if (!next) return std::nullopt;
         totals = counted;
+        if (applied) ++(applied->accepted ? summary.succeeded : summary.failed);
         applied.reset();
         rows = next->rows;
-        if (run.stop_requested()) return;
+        done = next->done;
+        if (run.stop_requested()) return std::nullopt;
         if (!next->row) break;
 
         if (std::exchange(wait_due, false) && next->interval > 0) {
-            if (run.wait_unless_stopped(next->interval) == WaitResult::stopped) return;
+            const auto count_down = [&run, done, total = next->total](std::int32_t left) {
+                return run
+                    .on_ui_thread([progress = apply_progress(done, total, left)](WindowOps& window) {
+                        window.set_run_progress(RunKind::apply, progress);
+                    })
+                    .has_value();
+            };
+            if (run.wait_unless_stopped(next->interval, count_down) == WaitResult::stopped) return std::nullopt;
             from = next->row->row;  // its turn comes now: read it again
             continue;
         }
 
         const RowToApply& row = *next->row;
         const std::optional<ApplyOutcome> outcome = apply_for_item(run, endpoints, jar, row.trial_id, row.address);
-        if (!outcome) return;
+        if (!outcome) return std::nullopt;
         applied = AppliedRow{row, outcome->accepted, failure_tool_tip(endpoints, row, *outcome)};
+        // On the disk before the row shows it.
+        if (record) record->append(record_entry(record->account(), row, applied->accepted, applied->tool_tip));
         if (failed_for_network(*outcome)) {
             ++network_failures;
             last_failure = outcome->apply_failure;
@@ -192,15 +257,20 @@ void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJa
 
     // The run gave up when the service stopped answering; the rows it did
     // not reach stay as they are.
-    const bool gave_up = network_failures >= kNetworkFailuresThatEndARun;
-    run.on_ui_thread([status = gave_up ? gbk(u8"工作状态：申请中止，") + network_failure_reason(last_failure)
-                                       : gbk(u8"工作状态：申请完毕"),
-                      note = gave_up ? network_failure_text(last_failure, endpoints.platinum_host) : GbkText()](
-                         WindowOps& window) {
-        window.set_text(Control::按钮_开始申请, gbk(u8"开始申请"));
-        window.set_part_text(0, status);
-        window.set_part_tool_tip(0, note);
-    });
+    summary.gave_up = network_failures >= kNetworkFailuresThatEndARun;
+    const auto ended = run.on_ui_thread(
+        [status = summary.gave_up ? gbk(u8"工作状态：申请中止，") + network_failure_reason(last_failure)
+                                  : gbk(u8"工作状态：申请完毕"),
+         note = summary.gave_up ? network_failure_text(last_failure, endpoints.platinum_host) : GbkText()](
+            WindowOps& window) {
+            window.set_text(Control::按钮_开始申请, gbk(u8"开始申请"));
+            window.set_part_text(0, status);
+            window.set_part_tool_tip(0, note);
+            window.set_run_progress(RunKind::apply, std::nullopt);
+            window.mark_row_in_progress(-1);
+        });
+    if (!ended) return std::nullopt;
+    return summary;
 }
 
 }  // namespace trialdesk

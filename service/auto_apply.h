@@ -5,6 +5,7 @@
 
 #include "http/cookie_jar.h"
 #include "http/request_failure.h"
+#include "service/apply_record.h"
 #include "service/endpoints.h"
 #include "service/run_context.h"
 
@@ -44,15 +45,31 @@ struct ApplyOutcome {
 std::optional<ApplyOutcome> apply_for_item(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
                                            const GbkText& trial_id, const GbkText& address);
 
+// What an apply run that ended by itself did.
+struct ApplySummary {
+    std::int32_t succeeded = 0;  // rows of this run, not the totals
+    std::int32_t failed = 0;
+    bool gave_up = false;  // the service stopped answering
+};
+
+// Shows the apply totals in parts 1 and 2 of the status bar; when the
+// record is not being kept, their tool tips say so.
+void show_totals(WindowOps& window, const ApplyTotals& totals, const GbkText& record_problem);
+
 // The body of an apply run. Walks the rows as they stood at the start, top
-// to bottom; every row that is ticked when its turn comes, and does not yet
-// read "申请成功", is applied for, its result written into column 7 and the
-// totals counted up and shown. Between two rows applied for it waits the
+// to bottom; every row that is ticked when its turn comes, and reads neither
+// "申请成功" nor "已申请", is applied for, its result appended to `record`
+// (when given; on the disk before the row shows it), written into column 7
+// and the totals counted up and shown. The status bar's progress bar shows
+// the ticked rows done of the ticked rows and, during a wait, the time to
+// the next row; the row applied for is marked. Between two rows applied for it waits the
 // interval, read afresh each time. A row whose apply request brought no
 // answer reads "申请失败" with the network's reason in its tool tip; three
 // such rows in a row, with no answer from the service between them, end the
-// run as aborted, the rows beyond left as they were. Returns at once,
-// touching the window no more, when the run is asked to stop.
-void run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar, ApplyTotals& totals);
+// run as aborted, the rows beyond left as they were. At the end the bar and
+// the mark go. Returns at once, touching the window no more, when the run is
+// asked to stop; gives what it did only when it ended by itself.
+std::optional<ApplySummary> run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
+                                           ApplyTotals& totals, ApplyRecord* record = nullptr);
 
 }  // namespace trialdesk

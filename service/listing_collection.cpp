@@ -1,5 +1,6 @@
 #include "service/listing_collection.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -43,6 +44,7 @@ const Markers& markers() {
 
 // How the requests of one collection fared.
 struct Fetched {
+    int rows = 0;               // rows added to the list
     bool any_answered = false;  // the service answered at least one
     // Why the first request that failed brought no answer.
     RequestFailure first_failure = RequestFailure::none;
@@ -67,43 +69,70 @@ GbkText closing_status(const Fetched& fetched) {
     return gbk(u8"工作状态：采集失败，") + network_failure_reason(fetched.first_failure);
 }
 
+// The trials of a page that the signed-in account applied for with success
+// before, by their items' places.
+std::vector<bool> applied_before(const ApplyRecord* record, const std::vector<ListingItem>& items) {
+    std::vector<bool> applied(items.size(), false);
+    if (!record) return applied;
+    const std::string account = record->account();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        applied[i] = !items[i].trial_id.empty() && record->applied_before(account, gbk_to_utf8(items[i].trial_id));
+    return applied;
+}
+
 // Appends the items that pass the filters, each read as it stands now.
 // Runs on the UI thread: the whole page is one hand-off, so its rows cost a
 // single round trip, and no user event can come between two of its items.
-void append_rows(WindowOps& window, const std::vector<ListingItem>& items, bool width_rule) {
-    for (const ListingItem& item : items) {
+// Gives how many rows it added.
+int append_rows(WindowOps& window, const std::vector<ListingItem>& items, const std::vector<bool>& applied,
+                bool width_rule) {
+    int added = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ListingItem& item = items[i];
         if (window.is_checked(Control::选择框_份数过滤) &&
             !(text_to_int(item.copies) > text_to_int(window.text(Control::编辑框_份数))))
             continue;
         if (window.is_checked(Control::选择框_人数过滤) &&
             !(text_to_int(item.applicants) < text_to_int(window.text(Control::编辑框_人数))))
             continue;
-        window.append_row({ascii(std::to_string(window.row_count() + 1)), item.title, item.copies,
-                           item.applicants, item.shipping, item.trial_id, item.address});
+        TextList cells{ascii(std::to_string(window.row_count() + 1)), item.title, item.copies,
+                       item.applicants, item.shipping, item.trial_id, item.address};
+        if (applied[i]) cells.push_back(applied_before_text());
+        window.append_row(cells);
+        ++added;
         if (width_rule && window.row_count() > kNarrowAfterRows &&
             window.column_width(kColumnTitle) == kTitleWidth)
             window.set_column_width(kColumnTitle, kNarrowTitleWidth);
     }
+    return added;
 }
 
 // One page: fetch, cut, append. False when the run was stopped.
-bool collect_page(RunContext& run, const Endpoints& endpoints, const ListingQuery& query,
+bool collect_page(RunContext& run, const Endpoints& endpoints, const ListingQuery& query, const ApplyRecord* record,
                   std::int32_t page, bool width_rule, Fetched& fetched) {
     const GbkText page_text = fetch_page(endpoints, query, page, fetched);
     if (run.stop_requested()) return false;
     std::vector<ListingItem> items = listing_items(endpoints, page_text);
     if (items.empty()) return true;
-    return run.on_ui_thread([items = std::move(items), width_rule](WindowOps& window) {
-               append_rows(window, items, width_rule);
-           }).has_value();
+    std::vector<bool> applied = applied_before(record, items);
+    const auto added = run.on_ui_thread([items = std::move(items), applied = std::move(applied),
+                                         width_rule](WindowOps& window) {
+        return append_rows(window, items, applied, width_rule);
+    });
+    if (added) fetched.rows += *added;
+    return added.has_value();
 }
 
-// Whether the page limit ends the run after `page`; nothing when the
-// hand-off was dropped (the run was stopped, or the window is gone).
-std::optional<bool> page_limit_reached(RunContext& run, std::int32_t page) {
-    return run.on_ui_thread([page](WindowOps& window) {
-        return window.is_checked(Control::选择框_采集页数) &&
-               page >= text_to_int(window.text(Control::编辑框_页数));
+// Whether the page limit ends the run after `page` of `pages`; nothing when
+// the hand-off was dropped (the run was stopped, or the window is gone).
+// Shows the pages done of those the run will fetch, as the limit stands.
+std::optional<bool> page_limit_reached(RunContext& run, std::int32_t page, std::int32_t pages) {
+    return run.on_ui_thread([page, pages](WindowOps& window) {
+        const bool limited = window.is_checked(Control::选择框_采集页数);
+        const std::int32_t limit = text_to_int(window.text(Control::编辑框_页数));
+        const std::int32_t last = limited ? std::max(page, std::min(pages, limit)) : pages;
+        window.set_run_progress(RunKind::collect, collect_progress(page, last));
+        return limited && page >= limit;
     });
 }
 
@@ -151,40 +180,51 @@ std::vector<ListingItem> listing_items(const Endpoints& endpoints, const GbkText
     return items;
 }
 
-void collect_listings(RunContext& run, const Endpoints& endpoints, const ListingQuery& query) {
+std::optional<CollectSummary> collect_listings(RunContext& run, const Endpoints& endpoints, const ListingQuery& query,
+                                               const ApplyRecord* record) {
     if (!run.on_ui_thread([](WindowOps& window) {
             window.set_part_text(0, gbk(u8"工作状态：正在采集商品..."));
+            window.set_run_progress(RunKind::collect, collect_progress(0, 0));
         }))
-        return;
+        return std::nullopt;
 
     Fetched fetched;
     const GbkText probe = fetch_page(endpoints, query, 1, fetched);
-    if (run.stop_requested()) return;
+    if (run.stop_requested()) return std::nullopt;
     const std::int32_t pages = listing_page_count(probe);
 
     if (pages >= 1) {
         for (std::int32_t page = 1; page <= pages; ++page) {
-            if (!collect_page(run, endpoints, query, page, true, fetched)) return;
-            if (run.stop_requested()) return;
-            const std::optional<bool> limit_reached = page_limit_reached(run, page);
-            if (!limit_reached || run.stop_requested()) return;
+            if (!collect_page(run, endpoints, query, record, page, true, fetched)) return std::nullopt;
+            if (run.stop_requested()) return std::nullopt;
+            const std::optional<bool> limit_reached = page_limit_reached(run, page, pages);
+            if (!limit_reached || run.stop_requested()) return std::nullopt;
             if (*limit_reached) break;
         }
     } else {
-        if (!collect_page(run, endpoints, query, 1, false, fetched)) return;
-        if (run.stop_requested()) return;
+        if (!collect_page(run, endpoints, query, record, 1, false, fetched)) return std::nullopt;
+        if (run.stop_requested()) return std::nullopt;
     }
 
-    run.on_ui_thread([status = closing_status(fetched),
-                      note = network_failure_text(fetched.first_failure, endpoints.list_host)](WindowOps& window) {
+    const CollectSummary summary{.rows = fetched.rows,
+                                 .failed = !fetched.any_answered,
+                                 .reason = fetched.any_answered ? GbkText()
+                                                                : network_failure_reason(fetched.first_failure)};
+    const auto ended = run.on_ui_thread([status = closing_status(fetched),
+                                         note = network_failure_text(fetched.first_failure, endpoints.list_host)](
+                                            WindowOps& window) {
         window.set_text(Control::按钮_采集, gbk(u8"开始采集"));
         window.set_part_text(0, status);
         window.set_part_tool_tip(0, note);
+        window.set_run_progress(RunKind::collect, std::nullopt);
     });
+    if (!ended) return std::nullopt;
+    return summary;
 }
 
-void run_collection(RunContext& run, const Endpoints& endpoints) {
-    if (const auto query = read_listing_query(run)) collect_listings(run, endpoints, *query);
+std::optional<CollectSummary> run_collection(RunContext& run, const Endpoints& endpoints, const ApplyRecord* record) {
+    if (const auto query = read_listing_query(run)) return collect_listings(run, endpoints, *query, record);
+    return std::nullopt;
 }
 
 }  // namespace trialdesk

@@ -39,6 +39,11 @@ public:
     // Waits `ms` milliseconds (not at all for 0 or less); gives stopped at
     // once when the stop request is set meanwhile.
     WaitResult wait_unless_stopped(std::int32_t ms) const;
+    // The same wait, which also calls `each_second` with the milliseconds
+    // left whenever a whole number of seconds is left (not at its start);
+    // when that gives false, the wait ends as stopped. The wait ends when it
+    // is due, however long `each_second` took.
+    WaitResult wait_unless_stopped(std::int32_t ms, const std::function<bool(std::int32_t left)>& each_second) const;
 
     // For tests: `observer` hears of every wait that the run asks for, with
     // its milliseconds, on the run's thread, before the wait begins.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "service/controls.h"
+#include "service/run_progress.h"
 #include "text/gbk_text.h"
 
 namespace trialdesk {
@@ -66,6 +67,21 @@ public:
     virtual void delete_all_rows() = 0;
     virtual int column_width(int column) const = 0;
     virtual void set_column_width(int column, int width) = 0;
+
+    // What a window shows of the runs beyond the form's controls. Each does
+    // nothing here, so that a window without them still works as before.
+    //
+    // The progress bar beside the status bar's parts, which the two kinds
+    // of run share: a window keeps a ProgressSlot, passes each call through
+    // its update() and shows what that gives (nothing: no bar).
+    virtual void set_run_progress(RunKind /*kind*/, const std::optional<RunProgress>& /*progress*/) {}
+    // The row being applied for (-1: none), scrolled into view and marked
+    // apart from the others; the selection stays as it is. A row that does
+    // not exist marks none.
+    virtual void mark_row_in_progress(int /*row*/) {}
+    // Whether the window is the active window, that the user works in.
+    // A window that cannot tell says it is, so that nothing is notified.
+    virtual bool is_active() const { return true; }
 };
 
 }  // namespace trialdesk

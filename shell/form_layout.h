@@ -78,6 +78,17 @@ std::span<const FormColumn> list_columns();
 // 状态条1's three parts.
 std::span<const FormStatusPart> status_parts();
 
+// The runs' progress bar, shown while a run is under way inside the status
+// bar, over the empty right end of its last part (whose text stays in
+// view): from the bar's left edge and top, in the form's pixels.
+struct FormRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+inline constexpr FormRect kProgressBarPlace{455, 3, 218, 16};
+
 // The controls that Tab walks through, in reading order: down the right
 // column, then the buttons under it, then the list, which Tab leaves again.
 std::span<const Control> tab_order();

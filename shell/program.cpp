@@ -5,14 +5,22 @@
 #include "http/http_request.h"
 #include "service/item_detail.h"
 #include "service/login.h"
+#include "service/record_file.h"
 #include "shell/window_handlers.h"
 
 namespace trialdesk {
 
-Program::Program(Endpoints endpoints) : endpoints_(std::move(endpoints)) {
+std::filesystem::path default_record_file() {
+    const std::filesystem::path folder = application_data_folder();
+    return folder.empty() ? folder : folder / "apply-record.tsv";
+}
+
+Program::Program(Endpoints endpoints, ProgramSetup setup)
+    : endpoints_(std::move(endpoints)), record_(std::move(setup.record_file)), notifier_(setup.notifier) {
     // A window closed before this one (tests make many in one process)
     // abandoned every request; this one's go out again.
     allow_requests();
+    record_.load();
 }
 
 Program::~Program() {
@@ -25,10 +33,16 @@ Program::~Program() {
 
 void Program::window_created(WindowOps& window) {
     disable_controls_at_start(window);
+    if (const GbkText problem = record_.problem(); !problem.empty()) {
+        window.set_part_tool_tip(1, problem);
+        window.set_part_tool_tip(2, problem);
+    }
 }
 
 void Program::login_clicked(WindowOps& window) {
+    const GbkText name = window.text(Control::编辑框_用户名);
     on_login_clicked(window, endpoints_, jar_);
+    if (window.text(Control::标签_登陆状态) == gbk(u8"状态：登陆成功")) record_.set_account(name);
 }
 
 void Program::list_clicked(WindowOps& window) {
@@ -41,11 +55,11 @@ void Program::item_page_pressed(const WindowOps& window,
 }
 
 void Program::collect_clicked(WindowOps& window) {
-    collect_toggle(window, collect_runs_, endpoints_);
+    collect_toggle(window, collect_runs_, endpoints_, {&record_, notifier_});
 }
 
 void Program::apply_clicked(WindowOps& window) {
-    apply_toggle(window, apply_runs_, endpoints_, jar_, totals_);
+    apply_toggle(window, apply_runs_, endpoints_, jar_, totals_, {&record_, notifier_});
 }
 
 std::optional<GbkText> Program::closing() {

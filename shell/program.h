@@ -1,14 +1,17 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "http/cookie_jar.h"
+#include "service/apply_record.h"
 #include "service/auto_apply.h"
 #include "service/endpoints.h"
 #include "service/ui_queue.h"
 #include "service/window_ops.h"
 #include "service/worker_runs.h"
+#include "shell/run_notice.h"
 
 namespace trialdesk {
 
@@ -19,13 +22,28 @@ namespace trialdesk {
 // its events here and carries the queue's operations out on its UI thread
 // (drain) when the queue's wake-up says so.
 //
+// What a toolkit gives the program beyond the service's settings.
+struct ProgramSetup {
+    // Where the record of applications is kept (default_record_file());
+    // empty: none is kept.
+    std::filesystem::path record_file;
+    // The desktop notifications at the end of a run; it outlives the
+    // program. None: no notice.
+    DesktopNotifier* notifier = nullptr;
+};
+
+// The record file in the platform's place for application data; empty when
+// the platform names none.
+std::filesystem::path default_record_file();
+
 // Closing stops the runs, abandons every request in flight and closes the
 // queue, so that each run ends at once whatever its server does.
 // Destroying the Program (after the window is gone) makes the same stops
 // for a window that was never closed, then waits for every run to end.
 class Program {
 public:
-    explicit Program(Endpoints endpoints);
+    // Reads the record of applications.
+    explicit Program(Endpoints endpoints, ProgramSetup setup = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -37,8 +55,12 @@ public:
     const SessionCookieJar& jar() const { return jar_; }
     // Read only once the apply runs have ended (the apply worker changes them).
     const ApplyTotals& totals() const { return totals_; }
+    // The record of applications (thread-safe), for the record window.
+    ApplyRecord& record() { return record_; }
 
-    // The window's events, each on the UI thread.
+    // The window's events, each on the UI thread. Once the window is
+    // created, the status bar's totals say in their tool tips when the
+    // record cannot be kept.
     void window_created(WindowOps& window);
     void login_clicked(WindowOps& window);
     void list_clicked(WindowOps& window);
@@ -65,6 +87,10 @@ private:
     // The apply totals, which only grow while the program runs. Like the
     // jar, they outlive every run.
     ApplyTotals totals_;
+    // Every application, kept between runs of the program; the runs append
+    // to it and read it.
+    ApplyRecord record_;
+    DesktopNotifier* notifier_ = nullptr;
     UiQueue queue_;
     WorkerRuns collect_runs_{queue_};
     WorkerRuns apply_runs_{queue_};

@@ -37,7 +37,11 @@ constexpr std::array<Control, 8> kDisabledAtStart = {
 
 void set_all_rows_checked(WindowOps& window, bool checked) {
     const int rows = window.row_count();
-    for (int row = 0; row < rows; ++row) window.set_check_state(row, checked ? 1 : 0);
+    for (int row = 0; row < rows; ++row) {
+        // Applied for in an earlier run: not one to tick again.
+        if (checked && window.cell_text(row, kColumnResult) == applied_before_text()) continue;
+        window.set_check_state(row, checked ? 1 : 0);
+    }
 }
 
 // A toggle button whose caption is its state: the idle caption starts a run
@@ -48,6 +52,7 @@ struct Toggle {
     const char8_t* idle;
     const char8_t* running;
     const char8_t* stopped_status;
+    RunKind kind;
 };
 
 void run_toggle(WindowOps& window, const Toggle& toggle, WorkerRuns& runs, WorkerRuns::Body body) {
@@ -57,8 +62,16 @@ void run_toggle(WindowOps& window, const Toggle& toggle, WorkerRuns& runs, Worke
     } else {
         window.set_text(toggle.button, gbk(toggle.idle));
         window.set_part_text(0, gbk(toggle.stopped_status));
+        window.set_run_progress(toggle.kind, std::nullopt);
+        if (toggle.kind == RunKind::apply) window.mark_row_in_progress(-1);
         runs.request_stop();
     }
+}
+
+// After a run that ended by itself: the notice, on the UI thread.
+void notify_end(RunContext& run, DesktopNotifier* notifier, const GbkText& notice) {
+    if (!notifier) return;
+    run.on_ui_thread([notifier, notice](WindowOps& window) { notify_run_end(window, notifier, notice); });
 }
 
 }  // namespace
@@ -97,15 +110,22 @@ void toggle_select_all(WindowOps& window) {
     }
 }
 
-void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints) {
-    run_toggle(window, {Control::按钮_采集, u8"开始采集", u8"停止采集", u8"工作状态：商品采集完成..."}, collect_runs,
-               [endpoints](RunContext& run) { run_collection(run, endpoints); });
+void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints, const RunAids& aids) {
+    run_toggle(window,
+               {Control::按钮_采集, u8"开始采集", u8"停止采集", u8"工作状态：商品采集完成...", RunKind::collect},
+               collect_runs, [endpoints, aids](RunContext& run) {
+                   if (const auto summary = run_collection(run, endpoints, aids.record))
+                       notify_end(run, aids.notifier, collect_notice(*summary));
+               });
 }
 
 void apply_toggle(WindowOps& window, WorkerRuns& apply_runs, const Endpoints& endpoints, SessionCookieJar& jar,
-                  ApplyTotals& totals) {
-    run_toggle(window, {Control::按钮_开始申请, u8"开始申请", u8"停止申请", u8"工作状态：申请完毕"}, apply_runs,
-               [endpoints, &jar, &totals](RunContext& run) { run_auto_apply(run, endpoints, jar, totals); });
+                  ApplyTotals& totals, const RunAids& aids) {
+    run_toggle(window, {Control::按钮_开始申请, u8"开始申请", u8"停止申请", u8"工作状态：申请完毕", RunKind::apply},
+               apply_runs, [endpoints, &jar, &totals, aids](RunContext& run) {
+                   if (const auto summary = run_auto_apply(run, endpoints, jar, totals, aids.record))
+                       notify_end(run, aids.notifier, apply_notice(*summary));
+               });
 }
 
 }  // namespace trialdesk

@@ -5,6 +5,7 @@
 #include "service/endpoints.h"
 #include "service/window_ops.h"
 #include "service/worker_runs.h"
+#include "shell/run_notice.h"
 
 namespace trialdesk {
 
@@ -28,20 +29,32 @@ void clamp_page_limit(WindowOps& window);
 // 编辑框_间隔 lost the focus: at least 100.
 void clamp_interval(WindowOps& window);
 
-// 按钮_全选: its caption is its state; "全选" checks every row and turns
-// into "反选", which unchecks every row (it does not invert each one).
+// 按钮_全选: its caption is its state; "全选" checks every row but those
+// that read "已申请" and turns into "反选", which unchecks every row (it does
+// not invert each one).
 void toggle_select_all(WindowOps& window);
 
+// What the runs use beyond the window, each of which may be missing: the
+// record of applications, and the desktop notifications at a run's end.
+// Both outlive every run.
+struct RunAids {
+    ApplyRecord* record = nullptr;
+    DesktopNotifier* notifier = nullptr;
+};
+
 // 按钮_采集: its caption is its state. "开始采集" starts a collect run;
-// anything else puts the idle caption and the closing status back at once
-// and asks the current run to stop, without waiting for it.
-void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints);
+// anything else puts the idle caption and the closing status back at once,
+// takes the collection's progress away and asks the current run to stop,
+// without waiting for it. A run that ends by itself notifies (notify_run_end).
+void collect_toggle(WindowOps& window, WorkerRuns& collect_runs, const Endpoints& endpoints,
+                    const RunAids& aids = {});
 
 // 按钮_开始申请: its caption is its state. "开始申请" starts an apply run
 // with the session's jar and the program's totals, which both outlive every
-// run; anything else puts "开始申请" and "工作状态：申请完毕" back at once and
-// asks the current run to stop, without waiting for it.
+// run; anything else puts "开始申请" and "工作状态：申请完毕" back at once,
+// takes the run's progress and row mark away and asks the current run to
+// stop, without waiting for it. A run that ends by itself notifies.
 void apply_toggle(WindowOps& window, WorkerRuns& apply_runs, const Endpoints& endpoints, SessionCookieJar& jar,
-                  ApplyTotals& totals);
+                  ApplyTotals& totals, const RunAids& aids = {});
 
 }  // namespace trialdesk

@@ -19,6 +19,7 @@ struct WindowHooks {
     std::function<void()> closing = [] {};            // the window is about to go
     std::function<void(const GbkText& url)> open_in_browser = [](const GbkText&) {};  // the list's menu
     std::function<void()> store_choices = [] {};      // the window is closing, before `closing`
+    std::function<void()> show_record = [] {};        // the list's 申请记录…
 };
 
 // Routes the window's clicks to the program, which acts on `window`;

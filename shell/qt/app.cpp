@@ -6,6 +6,7 @@
 #include "shell/qt/browser.h"
 #include "shell/qt/keyboard_use.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/record_window.h"
 #include "shell/qt/settings_store.h"
 #include "shell/qt/window_place.h"
 #include "shell/remembered_choices.h"
@@ -30,13 +31,14 @@ void use_form_font() {
 
 }  // namespace
 
-App::App(Endpoints endpoints) : program_(std::move(endpoints)) {
+App::App(Endpoints endpoints, ProgramSetup setup) : program_(std::move(endpoints), std::move(setup)) {
     use_form_font();
     window_ = std::make_unique<MainWindow>(program_.endpoints().publisher_home_url);
     MainWindow& window = *window_;
     route_window_events(program_, window, window.hooks,
                         [this](const GbkText& url) { open_in_browser(url, window_.get()); });
     window.hooks.closing = [this] { shut_down(); };
+    window.hooks.show_record = [this] { show_record(); };
     window.hooks.store_choices = [this] {
         SettingsStore store;
         remember_choices(*window_, store);
@@ -67,6 +69,23 @@ void App::drain() {
 
 void App::shut_down() {
     if (const std::optional<GbkText> page = program_.closing()) open_in_browser(*page, window_.get());
+}
+
+RecordWindow* App::record_window() const {
+    return record_window_;
+}
+
+void App::show_record() {
+    // One record window: a second 申请记录… brings it forward, read afresh.
+    if (!record_window_) {
+        record_window_ = new RecordWindow(program_.record(), window_.get());
+        record_window_->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        record_window_->refresh();
+    }
+    record_window_->show();
+    record_window_->raise();
+    record_window_->activateWindow();
 }
 
 }  // namespace trialdesk

@@ -156,6 +156,17 @@ std::array<QLabel*, 3> add_status_parts(QStatusBar* bar) {
     return parts;
 }
 
+QProgressBar* add_progress_bar(QStatusBar* bar) {
+    auto* progress = new QProgressBar(bar);
+    progress->setObjectName(QStringLiteral("run_progress"));
+    progress->setGeometry(kProgressBarPlace.left, kProgressBarPlace.top, kProgressBarPlace.width,
+                          kProgressBarPlace.height);
+    progress->setTextVisible(true);
+    progress->setAlignment(Qt::AlignCenter);
+    progress->hide();
+    return progress;
+}
+
 void place_over_caption_gap(QWidget* edit, const QWidget* captioned) {
     QString caption;
     int text_left = 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,11 @@ QWidget* create_control(const FormControl& entry, QWidget* parent, ListingModel*
 // 状态条1's three parts: labels inside the bar, their right edges where the
 // form puts them, each with its initial text.
 std::array<QLabel*, 3> add_status_parts(QStatusBar* bar);
+
+// The runs' progress bar inside 状态条1, where the form puts it, hidden
+// until a run shows its progress. Add it after the parts: it lies over the
+// last one.
+QProgressBar* add_progress_bar(QStatusBar* bar);
 
 // Centres `edit` over the five-blank gap in the caption of `captioned` (a
 // check box or a label), whatever the font's blank is wide, and widens it

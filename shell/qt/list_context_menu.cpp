@@ -31,6 +31,7 @@ void open_list_context_menu(QWidget* view, const WindowOps& rows, int row, const
     });
     menu->addSeparator();
     QAction* export_all = menu->addAction(to_qstring(u8"导出列表…"), menu, actions.export_list);
+    menu->addAction(to_qstring(u8"申请记录…"), menu, actions.show_record);
 
     open->setEnabled(has_address);
     copy_address->setEnabled(has_address);

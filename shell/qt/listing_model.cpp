@@ -1,5 +1,6 @@
 #include "shell/qt/listing_model.h"
 
+#include <QFont>
 #include <QTextDocument>
 
 #include "shell/form_layout.h"
@@ -80,6 +81,7 @@ void ListingModel::clear() {
     rows_.clear();
     tool_tips_.clear();
     published_ = 0;
+    row_in_progress_ = -1;
     publish_timer_.stop();
     endResetModel();
 }
@@ -123,9 +125,24 @@ QVariant ListingModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column_alignment(index.column()));
+    case Qt::FontRole:
+        if (index.row() != row_in_progress_) return {};
+        {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
     default:
         return {};
     }
+}
+
+void ListingModel::set_row_in_progress(int row) {
+    const int old = row_in_progress_;
+    row_in_progress_ = valid(row) ? row : -1;
+    if (old == row_in_progress_) return;
+    if (old >= 0) changed(old, 0, kColumnCount - 1, Qt::FontRole);
+    if (row_in_progress_ >= 0) changed(row_in_progress_, 0, kColumnCount - 1, Qt::FontRole);
 }
 
 bool ListingModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -35,6 +35,10 @@ public:
     bool checked(int row) const;
     void set_checked(int row, bool checked);
     void clear();
+    // The row being applied for, shown in bold; -1 (or a row that does not
+    // exist): none.
+    void set_row_in_progress(int row);
+    int row_in_progress() const { return row_in_progress_; }
     // Tells the view about the rows appended since it last heard, now.
     void publish();
 
@@ -59,6 +63,7 @@ private:
     // they live beside the rows rather than in each.
     std::map<std::pair<int, int>, GbkText> tool_tips_;
     int published_ = 0;
+    int row_in_progress_ = -1;
     QTimer publish_timer_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "service/endpoints.h"
 #include "shell/qt/app.h"
+#include "shell/qt/dbus_notifier.h"
 #include "shell/qt/qt_translations.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
         QGuiApplication::setDesktopFileName(QStringLiteral(TRIALDESK_APP_ID));
         // Destroyed before the QApplication: the window goes, then every
         // run is waited for.
-        trialdesk::App app(trialdesk::Endpoints::built_in());
+        trialdesk::DbusNotifier notifier(QStringLiteral(TRIALDESK_APP_ID));
+        trialdesk::App app(trialdesk::Endpoints::built_in(),
+                           {.record_file = trialdesk::default_record_file(), .notifier = &notifier});
         result = QApplication::exec();
     }
     curl_global_cleanup();

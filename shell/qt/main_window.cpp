@@ -58,7 +58,10 @@ void MainWindow::build_controls() {
         QWidget* widget = create_control(entry, parent, model_);
         controls_[static_cast<std::size_t>(entry.control)] = widget;
         if (entry.kind == ControlKind::list_view) list_ = static_cast<ListView*>(widget);
-        if (entry.kind == ControlKind::status_bar) status_parts_ = add_status_parts(static_cast<QStatusBar*>(widget));
+        if (entry.kind == ControlKind::status_bar) {
+            status_parts_ = add_status_parts(static_cast<QStatusBar*>(widget));
+            progress_ = add_progress_bar(static_cast<QStatusBar*>(widget));
+        }
     }
     // Controls that a caption beside them names: edit boxes take their
     // screen-reader names from it, and some sit over the gap inside it.
@@ -87,7 +90,8 @@ void MainWindow::connect_handlers() {
     list_->on_context_menu = [this](int row, const QPoint& at) {
         open_list_context_menu(list_, *this, row, at,
                                {.open_in_browser = [this](const GbkText& url) { hooks.open_in_browser(url); },
-                                .export_list = [this] { export_listing(this, *this, export_dialogs); }});
+                                .export_list = [this] { export_listing(this, *this, export_dialogs); },
+                                .show_record = [this] { hooks.show_record(); }});
     };
     control(Control::标签_商品详情)->installEventFilter(this);
     control(Control::编辑框_页数)->installEventFilter(this);
@@ -232,6 +236,30 @@ int MainWindow::column_width(int column) const {
 void MainWindow::set_column_width(int column, int width) {
     if (column < 0 || column >= kColumnCount || width < 0) return;
     list_->setColumnWidth(column, width);
+}
+
+void MainWindow::set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) {
+    const std::optional<RunProgress> shown = progress_slot_.update(kind, progress);
+    if (!shown) {
+        progress_->hide();
+        return;
+    }
+    progress_->setRange(0, shown->total);  // 0 to 0: busy
+    progress_->setValue(shown->done);
+    QString text = to_qstring(shown->text);
+    progress_->setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%%")));
+    progress_->show();
+}
+
+void MainWindow::mark_row_in_progress(int row) {
+    model_->publish();  // a row just appended is shown now
+    model_->set_row_in_progress(row);
+    // Into view without touching the selection, which the detail panel follows.
+    if (model_->row_in_progress() >= 0) list_->scrollTo(model_->index(row, kColumnTitle));
+}
+
+bool MainWindow::is_active() const {
+    return isActiveWindow();
 }
 
 }  // namespace trialdesk

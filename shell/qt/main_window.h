@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QWidget>
 
 #include "service/window_ops.h"
@@ -36,6 +37,7 @@ public:
     QWidget* control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
     ListView* list_view() const { return list_; }
     ListingModel* listing() const { return model_; }
+    QProgressBar* progress_bar() const { return progress_; }
 
     // Window operations.
     GbkText text(Control control) const override;
@@ -61,6 +63,9 @@ public:
     void delete_all_rows() override;
     int column_width(int column) const override;
     void set_column_width(int column, int width) override;
+    void set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) override;
+    void mark_row_in_progress(int row) override;
+    bool is_active() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +79,8 @@ private:
     ListingModel* model_ = nullptr;
     ListView* list_ = nullptr;
     std::array<QLabel*, 3> status_parts_{};
+    QProgressBar* progress_ = nullptr;
+    ProgressSlot progress_slot_;
 };
 
 }  // namespace trialdesk

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -19,6 +22,7 @@
 #include "support/raw_server.h"
 #include "support/gbk_print.h"
 #include "support/request_gate.h"
+#include "support/temp_folder.h"
 #include "text/code_page.h"
 #include "text/text_ops.h"
 #include "ui_thread.h"
@@ -106,7 +110,7 @@ protected:
                 note("wait " + std::to_string(ms));
                 if (at_first_wait_) std::exchange(at_first_wait_, nullptr)();
             });
-            run_auto_apply(run, endpoints_, jar_, totals_);
+            run_auto_apply(run, endpoints_, jar_, totals_, record_);
         });
     }
     void apply() {
@@ -172,6 +176,7 @@ protected:
     mutable std::mutex timeline_mutex_;
     std::vector<std::string> timeline_;
     std::function<void()> at_first_wait_;  // on the run's thread, as the first wait begins
+    ApplyRecord* record_ = nullptr;         // where the run records, when a test gives one
     WorkerRuns runs_{queue_};
 };
 
@@ -575,6 +580,129 @@ TEST_F(ApplyNetworkFailures, ThreeRowsInARowWithoutAnAnswerEndTheRun) {
                                                      : gbk(u8"工作状态：申请完毕"));
         EXPECT_EQ(window_.part_tool_tip(0), c.aborted_by ? apply_note : GbkText());
     }
+}
+
+// The record of applications, as a run writes it.
+TEST_F(ApplyRunTest, EachResultIsOnTheDiskBeforeItsRowShowsIt) {
+    testing::TempFolder folder;
+    ApplyRecord record(folder / "apply-record.tsv");
+    record.load();
+    record.set_account(ascii("demo"));
+    record_ = &record;
+    sign_in();
+    for (int index = 1; index <= 5; ++index) add_row(index, index != 2);
+    std::vector<std::string> seen;  // trial ids of the rows shown, and whether the file held each then
+    window_.on_cell_written([&](int row, int column) {
+        if (column != kColumnResult) return;
+        std::ifstream in(folder / "apply-record.tsv", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string id = std::to_string(1'000'001 + row);
+        seen.push_back(id + (text.find("\t" + id + "\t") != std::string::npos ? " on disk" : " missing"));
+    });
+    apply();
+    window_.on_cell_written(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1000001 on disk", "1000003 on disk", "1000004 on disk",
+                                              "1000005 on disk"}));
+
+    ApplyRecord again(folder / "apply-record.tsv");
+    again.load();
+    const auto entries = again.entries();
+    ASSERT_EQ(entries.size(), 4u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int row = i == 0 ? 0 : static_cast<int>(i) + 1;
+        SCOPED_TRACE(row);
+        EXPECT_EQ(entries[i].account, "demo");
+        EXPECT_EQ(entries[i].trial_id, gbk_to_utf8(window_.cell_text(row, kColumnTrialId)));
+        EXPECT_EQ(entries[i].title, gbk_to_utf8(window_.cell_text(row, kColumnTitle)));
+        EXPECT_EQ(entries[i].address, gbk_to_utf8(window_.cell_text(row, kColumnAddress)));
+        EXPECT_EQ(entries[i].accepted, window_.cell_text(row, kColumnResult) == kSucceeded);
+        EXPECT_EQ(entries[i].time.size(), 19u);
+    }
+    EXPECT_FALSE(entries[3].accepted);  // trial 5 has ended
+}
+
+TEST_F(ApplyRunTest, ANetworkFailureGoesIntoTheRecordWithItsReason) {
+    ApplyRecord record;
+    record.set_account(ascii("demo"));
+    record_ = &record;
+    endpoints_.platinum_host = ascii("127.0.0.1:1");  // nothing listens there
+    add_row(1, true);
+    apply();
+    const auto entries = record.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(entries[0].accepted);
+    EXPECT_EQ(entries[0].reason, gbk_to_utf8(window_.cell_tool_tip(0, kColumnResult)));
+    EXPECT_FALSE(entries[0].reason.empty());
+}
+
+TEST_F(ApplyRunTest, RowsAppliedForInAnEarlierRunArePassedLikeSucceededOnes) {
+    sign_in();
+    add_row(1, true);
+    add_row(2, true);
+    add_row(3, true);
+    window_.set_cell_text(0, kColumnResult, applied_before_text());
+    window_.set_cell_text(2, kColumnResult, applied_before_text());
+    window_.set_text(Control::编辑框_间隔, ascii("600000"));  // ten minutes: no wait may come
+    apply();
+    EXPECT_EQ(timeline(), (std::vector<std::string>{"page 2", "apply 2"}));
+    EXPECT_EQ(results(), (std::vector<GbkText>{applied_before_text(), kSucceeded, applied_before_text()}));
+    EXPECT_EQ(totals_.succeeded, 1);
+    EXPECT_EQ(totals_.failed, 0);
+}
+
+TEST_F(ApplyRunTest, TheProgressBarCountsTheTickedRowsAndMarksTheRowAppliedFor) {
+    const struct {
+        const char* intent;
+        const char* rows;  // as in the interval cases
+        const char* interval;
+        std::vector<std::string> progress;
+        std::vector<int> marked;
+    } cases[] = {
+        {"rows passed over count as done", ".T.S.TF.", "0",
+         {"申请 0/4", "申请 2/4", "申请 3/4", "(none)"}, {1, 5, 6, -1}},
+        {"a wait counts down to the next row, with no row marked", "TT", "1500",
+         {"申请 0/2", "申请 1/2，下一个 2 秒后", "申请 1/2，下一个 1 秒后", "申请 1/2", "(none)"}, {0, -1, 1, -1}},
+        {"nothing to apply for shows no bar", ".S.", "0", {"(none)"}, {-1}},
+    };
+    sign_in();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        window_.delete_all_rows();
+        for (int row = 0; c.rows[row] != '\0'; ++row) {
+            add_row(row + 1, c.rows[row] != '.');
+            if (c.rows[row] == 'S') window_.set_cell_text(row, kColumnResult, kSucceeded);
+            if (c.rows[row] == 'F') window_.set_cell_text(row, kColumnResult, kFailed);
+        }
+        window_.set_text(Control::编辑框_间隔, ascii(c.interval));
+        const std::size_t before = window_.progress_history().size();
+        const std::size_t marks_before = window_.marked_rows().size();
+        apply();
+        const auto history = window_.progress_history();
+        const auto marks = window_.marked_rows();
+        std::vector<std::string> expected;
+        for (const auto& text : c.progress) expected.push_back(text);
+        EXPECT_EQ(std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(before), history.end()),
+                  expected);
+        EXPECT_EQ(std::vector<int>(marks.begin() + static_cast<std::ptrdiff_t>(marks_before), marks.end()), c.marked);
+        EXPECT_EQ(window_.progress(), std::nullopt);
+        EXPECT_EQ(window_.row_in_progress(), -1);
+    }
+}
+
+TEST_F(ApplyRunTest, ARecordThatCannotBeWrittenLetsTheRunGoOnAndSaysSoOnTheTotals) {
+    testing::TempFolder folder;
+    ApplyRecord record(folder.path());  // a folder in the file's place
+    record.load();
+    record_ = &record;
+    sign_in();
+    add_row(1, true);
+    add_row(3, true);
+    apply();
+    EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, kSucceeded}));
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：2个"));
+    EXPECT_EQ(window_.part_tool_tip(1), record.problem());
+    EXPECT_EQ(window_.part_tool_tip(2), record.problem());
+    EXPECT_NE(find_text(record.problem(), gbk(u8"申请记录没有保存")), -1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "text/code_page.h"
+
 namespace trialdesk::testing {
 
 namespace {
@@ -116,10 +118,15 @@ GbkText FakeWindow::cell_text(int row, int column) const {
 }
 
 void FakeWindow::set_cell_text(int row, int column, const GbkText& text) {
-    std::lock_guard lock(mutex_);
-    if (!valid(row, rows_.size()) || !valid(column, kColumnCount)) return;
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
-    cell_tool_tips_.erase({row, column});
+    std::function<void(int, int)> hook;
+    {
+        std::lock_guard lock(mutex_);
+        if (!valid(row, rows_.size()) || !valid(column, kColumnCount)) return;
+        rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+        cell_tool_tips_.erase({row, column});
+        hook = cell_written_;
+    }
+    if (hook) hook(row, column);
 }
 
 void FakeWindow::set_cell_tool_tip(int row, int column, const GbkText& text) {
@@ -234,6 +241,53 @@ int FakeWindow::text_reads(Control control) const {
 std::vector<std::string> FakeWindow::panel_operations() const {
     std::lock_guard lock(mutex_);
     return panel_operations_;
+}
+
+void FakeWindow::set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) {
+    std::lock_guard lock(mutex_);
+    progress_ = progress_slot_.update(kind, progress);
+    progress_history_.push_back(progress_ ? gbk_to_utf8(progress_->text) : "(none)");
+}
+
+void FakeWindow::mark_row_in_progress(int row) {
+    std::lock_guard lock(mutex_);
+    row_in_progress_ = valid(row, rows_.size()) ? row : -1;
+    marked_rows_.push_back(row_in_progress_);
+}
+
+bool FakeWindow::is_active() const {
+    std::lock_guard lock(mutex_);
+    return active_;
+}
+
+void FakeWindow::on_cell_written(std::function<void(int row, int column)> hook) {
+    std::lock_guard lock(mutex_);
+    cell_written_ = std::move(hook);
+}
+
+void FakeWindow::set_active(bool active) {
+    std::lock_guard lock(mutex_);
+    active_ = active;
+}
+
+std::optional<RunProgress> FakeWindow::progress() const {
+    std::lock_guard lock(mutex_);
+    return progress_;
+}
+
+std::vector<std::string> FakeWindow::progress_history() const {
+    std::lock_guard lock(mutex_);
+    return progress_history_;
+}
+
+int FakeWindow::row_in_progress() const {
+    std::lock_guard lock(mutex_);
+    return row_in_progress_;
+}
+
+std::vector<int> FakeWindow::marked_rows() const {
+    std::lock_guard lock(mutex_);
+    return marked_rows_;
 }
 
 }  // namespace trialdesk::testing

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -41,8 +43,22 @@ public:
     void delete_all_rows() override;
     int column_width(int column) const override;
     void set_column_width(int column, int width) override;
+    void set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) override;
+    void mark_row_in_progress(int row) override;
+    bool is_active() const override;
 
     // Test set-up and inspection.
+    void set_active(bool active);
+    // Called after every set_cell_text, outside the window's lock, on the
+    // thread that wrote the cell.
+    void on_cell_written(std::function<void(int row, int column)> hook);
+    // What the progress bar shows now; nothing when it is hidden.
+    std::optional<RunProgress> progress() const;
+    // Every change of the progress bar, in order: its text, or "(none)".
+    std::vector<std::string> progress_history() const;
+    int row_in_progress() const;
+    // Every row marked, in order (-1 for none).
+    std::vector<int> marked_rows() const;
     void select_row(int row);
     bool is_enabled(Control control) const;
     bool is_visible(Control control) const;
@@ -76,6 +92,13 @@ private:
     ByteBuffer picture_;
     std::vector<std::string> panel_operations_;
     mutable std::map<Control, int> text_reads_;
+    ProgressSlot progress_slot_;
+    std::optional<RunProgress> progress_;
+    std::vector<std::string> progress_history_;
+    int row_in_progress_ = -1;
+    std::vector<int> marked_rows_;
+    bool active_ = true;
+    std::function<void(int, int)> cell_written_;
 };
 
 }  // namespace trialdesk::testing

@@ -381,5 +381,55 @@ TEST_F(RawListTest, TitlesShowTheirCharacterReferencesDecoded) {
     EXPECT_EQ(window_.cell_text(0, kColumnAddress), ascii("http://vip" + suffix() + "/7.html"));
 }
 
+TEST_F(CollectionTest, RowsThisAccountAppliedForWithSuccessBeforeReadAppliedBefore) {
+    ApplyRecord record;
+    const auto add = [&](const char* account, int id, bool accepted) {
+        record.append({.time = "2024-05-01 14:03:22", .account = account, .trial_id = std::to_string(id),
+                       .accepted = accepted});
+    };
+    add("demo", 1'000'001, true);
+    add("demo", 1'000'003, true);
+    add("demo", 1'000'002, false);  // applied for without success
+    add("other", 1'000'004, true);  // by another account
+    record.set_account(ascii("demo"));
+    window_.set_text(Control::按钮_采集, gbk(u8"停止采集"));
+    WorkerRuns runs(queue_);
+    std::optional<CollectSummary> summary;
+    runs.start([&](RunContext& run) { summary = run_collection(run, endpoints_, &record); });
+    runs.join();
+
+    std::vector<TextList> expected = expected_rows(kDefaultKey, 5);
+    for (TextList& row : expected)
+        if (row[kColumnTrialId] == ascii("1000001") || row[kColumnTrialId] == ascii("1000003"))
+            row[kColumnResult] = applied_before_text();
+    EXPECT_EQ(window_.rows(), expected);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->rows, 100);
+    EXPECT_FALSE(summary->failed);
+}
+
+TEST_F(CollectionTest, TheProgressBarShowsThePagesDoneOfThoseTheRunFetches) {
+    const struct {
+        const char* intent;
+        bool limited;
+        const char* limit;
+        std::vector<std::string> progress;
+    } cases[] = {
+        {"every page", false, "10",
+         {"采集中", "采集 1/5 页", "采集 2/5 页", "采集 3/5 页", "采集 4/5 页", "采集 5/5 页", "(none)"}},
+        {"a page limit below the page count", true, "2", {"采集中", "采集 1/2 页", "采集 2/2 页", "(none)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        window_.set_checked(Control::选择框_采集页数, c.limited);
+        window_.set_text(Control::编辑框_页数, ascii(c.limit));
+        const std::size_t before = window_.progress_history().size();
+        collect();
+        const auto history = window_.progress_history();
+        EXPECT_EQ(std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(before), history.end()),
+                  c.progress);
+    }
+}
+
 }  // namespace
 }  // namespace trialdesk

@@ -153,7 +153,7 @@ private:
 
 QStringList all_on() {
     return {to_qstring(u8"打开商品页面"), to_qstring(u8"复制商品地址"), to_qstring(u8"复制整行"), QStringLiteral("-"),
-            to_qstring(u8"导出列表…")};
+            to_qstring(u8"导出列表…"), to_qstring(u8"申请记录…")};
 }
 
 TEST_F(ListMenuTest, TheRightButtonActsOnTheRowUnderThePointerAndLeavesThePanelAlone) {
@@ -213,7 +213,8 @@ TEST_F(ListMenuTest, EntriesWithNothingToActOnAreOff) {
     QMenu* menu = right_click(QPoint(100, 100));  // an empty list
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(entries(menu), (QStringList{off(u8"打开商品页面"), off(u8"复制商品地址"), off(u8"复制整行"),
-                                          QStringLiteral("-"), off(u8"导出列表…")}));
+                                          QStringLiteral("-"), off(u8"导出列表…"),
+                                          to_qstring(u8"申请记录…")}));
     menu->close();
 
     // A trial whose listing named no page: nothing to open or copy but the
@@ -221,14 +222,16 @@ TEST_F(ListMenuTest, EntriesWithNothingToActOnAreOff) {
     add_row({ascii("1"), gbk(u8"保温杯\t加厚\r\n新款"), ascii("5"), ascii("9"), gbk(u8"包邮")});
     menu = right_click_row(0);
     EXPECT_EQ(entries(menu), (QStringList{off(u8"打开商品页面"), off(u8"复制商品地址"), to_qstring(u8"复制整行"),
-                                          QStringLiteral("-"), to_qstring(u8"导出列表…")}));
+                                          QStringLiteral("-"), to_qstring(u8"导出列表…"),
+                                          to_qstring(u8"申请记录…")}));
     choose(menu, u8"复制整行");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), to_qstring(u8"1\t保温杯 加厚  新款\t5\t9\t包邮\t\t\t"));
 
     // Below the rows: the list can be exported, no row acted on.
     menu = right_click(QPoint(100, view()->viewport()->height() - 5));
     EXPECT_EQ(entries(menu), (QStringList{off(u8"打开商品页面"), off(u8"复制商品地址"), off(u8"复制整行"),
-                                          QStringLiteral("-"), to_qstring(u8"导出列表…")}));
+                                          QStringLiteral("-"), to_qstring(u8"导出列表…"),
+                                          to_qstring(u8"申请记录…")}));
     menu->close();
 }
 

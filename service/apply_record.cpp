@@ -1,0 +1,229 @@
+#include "service/apply_record.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "service/record_file.h"
+#include "text/code_page.h"
+#include "text/millis_stamp.h"
+
+namespace trialdesk {
+
+namespace {
+
+constexpr std::size_t kFields = 7;
+// Ends a line that a crash cut off: a tab and a lone backslash, which no
+// line of the format holds, so that the line never reads as an application
+// however whole it looks.
+constexpr std::string_view kTornLineEnd = "\t\\\n";
+constexpr std::string_view kAccepted = "\xE7\x94\xB3\xE8\xAF\xB7\xE6\x88\x90\xE5\x8A\x9F";  // 申请成功
+constexpr std::string_view kRefused = "\xE7\x94\xB3\xE8\xAF\xB7\xE5\xA4\xB1\xE8\xB4\xA5";   // 申请失败
+
+void append_escaped(std::string& out, std::string_view field) {
+    for (const char c : field) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+}
+
+// Undoes append_escaped; nothing for a backslash before anything else.
+std::optional<std::string> unescaped(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            out += field[i];
+            continue;
+        }
+        if (++i == field.size()) return std::nullopt;
+        switch (field[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::string key(std::string_view account, std::string_view trial_id) {
+    std::string out(account);
+    out += '\0';
+    out += trial_id;
+    return out;
+}
+
+std::string utf8_of(const std::u8string_view text) {
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+}  // namespace
+
+const GbkText& applied_before_text() {
+    static const GbkText text = gbk(u8"已申请");
+    return text;
+}
+
+std::string record_line(const ApplyRecordEntry& entry) {
+    std::string line;
+    line.reserve(64 + entry.title.size() + entry.address.size());
+    const std::array<std::string_view, kFields> fields = {
+        entry.time,    entry.account, entry.trial_id, entry.title, entry.address,
+        entry.accepted ? kAccepted : kRefused, entry.reason};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += '\t';
+        append_escaped(line, fields[i]);
+    }
+    line += '\n';
+    return line;
+}
+
+std::optional<ApplyRecordEntry> parse_record_line(std::string_view line) {
+    std::array<std::string_view, kFields> raw;
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t');
+        if (count == kFields) return std::nullopt;  // more fields than the format has
+        raw[count++] = line.substr(0, tab);
+        if (tab == std::string_view::npos) break;
+        line.remove_prefix(tab + 1);
+    }
+    if (count != kFields || raw[0].empty() || (raw[5] != kAccepted && raw[5] != kRefused)) return std::nullopt;
+    std::array<std::string, kFields> fields;
+    for (std::size_t i = 0; i < kFields; ++i) {
+        auto field = unescaped(raw[i]);
+        if (!field) return std::nullopt;
+        fields[i] = std::move(*field);
+    }
+    return ApplyRecordEntry{.time = std::move(fields[0]),
+                            .account = std::move(fields[1]),
+                            .trial_id = std::move(fields[2]),
+                            .title = std::move(fields[3]),
+                            .address = std::move(fields[4]),
+                            .accepted = raw[5] == kAccepted,
+                            .reason = std::move(fields[6])};
+}
+
+std::vector<ApplyRecordEntry> parse_record(std::string_view bytes) {
+    std::vector<ApplyRecordEntry> entries;
+    for (;;) {
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) break;  // no line, or one cut off
+        if (auto entry = parse_record_line(bytes.substr(0, end))) entries.push_back(std::move(*entry));
+        bytes.remove_prefix(end + 1);
+    }
+    return entries;
+}
+
+std::string record_time_now() {
+    using namespace std::chrono;
+    const LocalMillis now = local_clock_now();
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{floor<seconds>(now - day)};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
+ApplyRecord::ApplyRecord(std::filesystem::path file) : file_(std::move(file)) {}
+
+void ApplyRecord::load() {
+    if (file_.empty()) return;
+    std::lock_guard file_lock(file_mutex_);
+    std::string bytes;
+    std::string problem;
+    std::vector<ApplyRecordEntry> entries;
+    if (!read_whole_file(file_, bytes)) {
+        problem = "read: cannot read the file";
+    } else {
+        entries = parse_record(bytes);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        // Opened for appending now, so that a place where nothing can be
+        // written shows at start-up rather than at the first application.
+        problem = append_line_durably(file_, {}, kTornLineEnd);
+    }
+    std::lock_guard lock(data_mutex_);
+    for (const ApplyRecordEntry& entry : entries) remember(entry);
+    entries_ = std::move(entries);
+    problem_ = std::move(problem);
+}
+
+bool ApplyRecord::kept() const {
+    std::lock_guard lock(data_mutex_);
+    return problem_.empty();
+}
+
+GbkText ApplyRecord::problem() const {
+    std::lock_guard lock(data_mutex_);
+    if (problem_.empty()) return {};
+    return gbk(u8"申请记录没有保存：") + utf8_to_gbk(utf8_of(file_.u8string())) +
+           gbk(u8"（") + utf8_to_gbk(problem_) + gbk(u8"）");
+}
+
+void ApplyRecord::set_account(const GbkText& name) {
+    std::string utf8 = gbk_to_utf8(name);
+    std::lock_guard lock(data_mutex_);
+    account_ = std::move(utf8);
+}
+
+std::string ApplyRecord::account() const {
+    std::lock_guard lock(data_mutex_);
+    return account_;
+}
+
+bool ApplyRecord::append(const ApplyRecordEntry& entry) {
+    std::string problem;
+    if (!file_.empty()) {
+        std::lock_guard file_lock(file_mutex_);
+        problem = append_line_durably(file_, record_line(entry), kTornLineEnd);
+    }
+    const bool written = problem.empty();
+    std::lock_guard lock(data_mutex_);
+    remember(entry);
+    entries_.push_back(entry);
+    if (!written) problem_ = std::move(problem);
+    return written;
+}
+
+bool ApplyRecord::applied_before(const std::string& account, const std::string& trial_id) const {
+    std::lock_guard lock(data_mutex_);
+    return succeeded_.contains(key(account, trial_id));
+}
+
+std::vector<ApplyRecordEntry> ApplyRecord::entries() const {
+    std::lock_guard lock(data_mutex_);
+    return entries_;
+}
+
+bool ApplyRecord::forget() {
+    if (!file_.empty()) {
+        std::lock_guard file_lock(file_mutex_);
+        std::error_code error;
+        std::filesystem::remove(file_, error);
+        if (error) return false;
+    }
+    std::lock_guard lock(data_mutex_);
+    entries_.clear();
+    succeeded_.clear();
+    return true;
+}
+
+void ApplyRecord::remember(const ApplyRecordEntry& entry) {
+    if (entry.accepted) succeeded_.insert(key(entry.account, entry.trial_id));
+}
+
+}  // namespace trialdesk

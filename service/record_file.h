@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace trialdesk {
+
+// The platform's place for a program's own data, with TrialDesk's folder
+// in it (not made here): on Linux $XDG_DATA_HOME/TrialDesk, else
+// ~/.local/share/TrialDesk; on Windows %LOCALAPPDATA%\TrialDesk. Empty when
+// the platform names no such place.
+std::filesystem::path application_data_folder();
+
+// Appends `line` to `file` (made when missing, its folder too) and has it
+// on the disk before returning (fsync on Linux, FlushFileBuffers on
+// Windows). A file whose last line was cut off (it does not end in LF)
+// first gets `torn_line_end`, which ends that line with a LF, so that the
+// cut-off line stays a line of its own and the new one is whole. Nothing
+// already in the file is rewritten. Gives the reason of a failure; empty
+// when the line is on the disk.
+std::string append_line_durably(const std::filesystem::path& file, std::string_view line,
+                                std::string_view torn_line_end = "\n");
+
+// Reads the whole of `file`. False when it exists but cannot be read; a
+// missing file reads as empty.
+bool read_whole_file(const std::filesystem::path& file, std::string& bytes);
+
+}  // namespace trialdesk

@@ -1,0 +1,212 @@
+// The record of applications: its line format, what reading makes of a
+// file a crash cut short, and a place where nothing can be written.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "service/apply_record.h"
+#include "service/record_file.h"
+#include "support/temp_folder.h"
+
+namespace trialdesk {
+namespace {
+
+using testing::TempFolder;
+
+std::string file_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+std::string u8(std::u8string_view text) { return {reinterpret_cast<const char*>(text.data()), text.size()}; }
+
+ApplyRecordEntry entry(const std::string& account, const std::string& id, bool accepted,
+                       const std::string& reason = {}) {
+    return {.time = "2024-05-01 14:03:22",
+            .account = account,
+            .trial_id = id,
+            .title = u8(u8"经典保温杯 ") + id,
+            .address = "http://vip.example.com/" + id + ".html",
+            .accepted = accepted,
+            .reason = reason};
+}
+
+TEST(ApplyRecordFormat, OneLineOfSevenTabSeparatedFields) {
+    EXPECT_EQ(record_line(entry("demo", "1000001", true)),
+              u8(u8"2024-05-01 14:03:22\tdemo\t1000001\t经典保温杯 1000001\thttp://vip.example.com/1000001.html\t"
+                 u8"申请成功\t\n"));
+    EXPECT_EQ(record_line(entry(u8(u8"张三"), "7", false, u8(u8"连接被拒绝"))),
+              u8(u8"2024-05-01 14:03:22\t张三\t7\t经典保温杯 7\thttp://vip.example.com/7.html\t申请失败\t连接被拒绝\n"));
+}
+
+TEST(ApplyRecordFormat, EveryFieldReadsBackWhateverItHolds) {
+    const struct {
+        const char* name;
+        ApplyRecordEntry entry;
+    } cases[] = {
+        {"plain", entry("demo", "1000001", true)},
+        {"tab and line breaks in a title",
+         {"2024-01-01 00:00:00", "a", "1", "x\ty\nz\r\n", "http://a/1.html", false, "reason"}},
+        {"backslashes, also before t and n", {"t", "a\\b", "1", "\\t\\n\\", "\\", true, "\\"}},
+        {"empty fields but the time", {"t", "", "", "", "", false, ""}},
+        {"Chinese everywhere", {u8(u8"二〇二四"), u8(u8"张三"), "1", u8(u8"试用"), "http://x/", true, u8(u8"超时")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = record_line(c.entry);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 6);
+        EXPECT_EQ(parse_record(line), std::vector<ApplyRecordEntry>{c.entry});
+    }
+}
+
+TEST(ApplyRecordFormat, LinesThatAreNotTheFormatsArePassedOver) {
+    const std::string good = record_line(entry("demo", "1", true));
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"six fields", "t\ta\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\n"},
+        {"eight fields", "t\ta\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\t\t\n"},
+        {"another result", "t\ta\t1\tx\thttp://a/\t" + u8(u8"已申请") + "\t\n"},
+        {"no time", "\ta\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\t\n"},
+        {"an unknown escape", "t\ta\\q\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\t\n"},
+        {"a backslash at the end of a field", "t\ta\\\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\t\n"},
+        {"an empty line", "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse_record(good + c.line + good).size(), 2u);
+    }
+}
+
+TEST(ApplyRecordFile, AppendsReadBackAtTheNextStart) {
+    TempFolder folder;
+    const auto file = folder / "data" / "TrialDesk" / "apply-record.tsv";  // the folders are made
+    {
+        ApplyRecord record(file);
+        record.load();
+        EXPECT_TRUE(record.kept());
+        EXPECT_TRUE(record.append(entry("demo", "1", true)));
+        EXPECT_TRUE(record.append(entry("demo", "2", false, "timeout")));
+        EXPECT_TRUE(record.append(entry("other", "3", true)));
+    }
+    EXPECT_EQ(file_text(file), record_line(entry("demo", "1", true)) + record_line(entry("demo", "2", false, "timeout")) +
+                                   record_line(entry("other", "3", true)));
+
+    ApplyRecord again(file);
+    again.load();
+    EXPECT_TRUE(again.kept());
+    EXPECT_EQ(again.entries(), (std::vector<ApplyRecordEntry>{entry("demo", "1", true), entry("demo", "2", false, "timeout"),
+                                                              entry("other", "3", true)}));
+    // Only a success counts, and only for the account that had it.
+    EXPECT_TRUE(again.applied_before("demo", "1"));
+    EXPECT_FALSE(again.applied_before("demo", "2"));
+    EXPECT_FALSE(again.applied_before("demo", "3"));
+    EXPECT_TRUE(again.applied_before("other", "3"));
+    EXPECT_FALSE(again.applied_before("other", "1"));
+}
+
+TEST(ApplyRecordFile, ATornLastLineIsSkippedAndTheNextAppendStaysWhole) {
+    const std::string whole = record_line(entry("demo", "1", true));
+    const std::string second = record_line(entry("demo", "2", false, "timeout"));
+    const struct {
+        const char* name;
+        std::string torn;
+    } cases[] = {
+        {"cut inside the title", second.substr(0, 40)},
+        {"cut inside the reason", second.substr(0, second.size() - 3)},
+        {"cut before its line feed", second.substr(0, second.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto file = folder / "apply-record.tsv";
+        write_file(file, whole + c.torn);
+
+        ApplyRecord record(file);
+        record.load();
+        EXPECT_TRUE(record.kept());
+        EXPECT_EQ(record.entries(), std::vector<ApplyRecordEntry>{entry("demo", "1", true)});
+        EXPECT_TRUE(record.append(entry("demo", "3", true)));
+
+        // What was there stays as it was: the cut-off line is closed and
+        // stays a line of its own, which reading passes over.
+        const std::string text = file_text(file);
+        EXPECT_EQ(text.substr(0, whole.size() + c.torn.size()), whole + c.torn);
+        EXPECT_TRUE(text.ends_with("\n" + record_line(entry("demo", "3", true))));
+        // Closed so that it never reads as an application, whole as it may look.
+        ApplyRecord again(file);
+        again.load();
+        EXPECT_EQ(again.entries(), (std::vector<ApplyRecordEntry>{entry("demo", "1", true), entry("demo", "3", true)}));
+    }
+}
+
+TEST(ApplyRecordFile, APlaceWhereNothingCanBeWrittenStopsNothing) {
+    TempFolder folder;
+    const auto blocker = folder / "a-file";
+    write_file(blocker, "x");
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+    } cases[] = {
+        {"a folder in the file's place", folder.path()},
+        {"a file in the folder's place", blocker / "apply-record.tsv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplyRecord record(c.file);
+        record.load();
+        EXPECT_FALSE(record.kept());
+        EXPECT_FALSE(record.problem().empty());
+        EXPECT_FALSE(record.append(entry("demo", "1", true)));
+        // Still remembered while the program runs.
+        EXPECT_TRUE(record.applied_before("demo", "1"));
+        EXPECT_EQ(record.entries().size(), 1u);
+    }
+    EXPECT_EQ(file_text(blocker), "x");
+}
+
+TEST(ApplyRecordFile, ForgettingRemovesTheFileAndWhatItSaid) {
+    TempFolder folder;
+    const auto file = folder / "apply-record.tsv";
+    ApplyRecord record(file);
+    record.load();
+    record.append(entry("demo", "1", true));
+    EXPECT_TRUE(record.forget());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(record.applied_before("demo", "1"));
+    EXPECT_TRUE(record.entries().empty());
+    record.append(entry("demo", "2", true));  // a new record begins
+    ApplyRecord again(file);
+    again.load();
+    EXPECT_EQ(again.entries(), std::vector<ApplyRecordEntry>{entry("demo", "2", true)});
+}
+
+TEST(ApplyRecordFile, NoFileKeepsNoRecordAndMissesNone) {
+    ApplyRecord record;
+    record.load();
+    EXPECT_TRUE(record.kept());
+    EXPECT_TRUE(record.append(entry("demo", "1", true)));
+    EXPECT_TRUE(record.applied_before("demo", "1"));
+}
+
+TEST(ApplyRecordFile, TheTimeIsTheLocalClocksToTheSecond) {
+    const std::string time = record_time_now();
+    ASSERT_EQ(time.size(), 19u) << time;
+    EXPECT_EQ(time[4], '-');
+    EXPECT_EQ(time[10], ' ');
+    EXPECT_EQ(time[13], ':');
+}
+
+}  // namespace
+}  // namespace trialdesk
