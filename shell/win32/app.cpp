@@ -1,16 +1,19 @@
 #include "shell/win32/app.h"
 
 #include "shell/win32/main_window.h"
+#include "shell/win32/record_window.h"
 #include "shell/window_hooks.h"
 
 namespace trialdesk {
 
-App::App(Endpoints endpoints, Options options) : program_(std::move(endpoints)), options_(options) {
+App::App(Endpoints endpoints, Options options)
+    : program_(std::move(endpoints), options.setup), options_(std::move(options)) {
     window_ = std::make_unique<MainWindow>(program_.endpoints().publisher_home_url);
     MainWindow& window = *window_;
     route_window_events(program_, window, window.hooks,
                         [this](const GbkText& url) { options_.open_in_browser(url, window_->handle()); });
     window.hooks.closing = [this] { shut_down(); };
+    window.hooks.show_record = [this] { show_record(); };
     window.hooks.store_choices = [this] {
         if (options_.choices) remember_choices(*window_, *options_.choices);
     };
@@ -33,11 +36,20 @@ App::~App() {
     // Also when the window was never closed: the runs are asked to stop
     // before the window goes, then the program waits for them.
     program_.closing();
+    record_window_.reset();
     window_.reset();
 }
 
 bool App::pre_translate(MSG& message) {
-    return window_ && !window_gone_ && window_->pre_translate(message);
+    if (window_gone_) return false;
+    if (record_window_ && record_window_->pre_translate(message)) return true;
+    return window_ && window_->pre_translate(message);
+}
+
+void App::show_record() {
+    // One record window: a second 申请记录… brings it forward, read afresh.
+    if (!record_window_) record_window_ = std::make_unique<RecordWindow>(program_.record(), window_->handle());
+    record_window_->show();
 }
 
 void App::drain() {

@@ -13,6 +13,7 @@
 namespace trialdesk {
 
 class MainWindow;
+class RecordWindow;
 
 // The program's life around its Win32 window: builds the window in its
 // initial state with the user's remembered choices and shows it, routes its
@@ -29,6 +30,8 @@ public:
         bool quit_when_closed = false;
         // Opens a web page; tests catch the pages instead.
         std::function<void(const GbkText& url, HWND parent)> open_in_browser = trialdesk::open_in_browser;
+        // The record of applications and the desktop notices.
+        ProgramSetup setup = {};
     };
     App(Endpoints endpoints, Options options);
     ~App();
@@ -37,6 +40,8 @@ public:
 
     MainWindow& window() { return *window_; }
     Program& program() { return program_; }
+    // The record window once 申请记录… opened it; null before.
+    RecordWindow* record_window() { return record_window_.get(); }
     // Every message of the UI thread goes through here before it is
     // dispatched; true when the window's dialog keys took it.
     bool pre_translate(MSG& message);
@@ -44,12 +49,14 @@ public:
 private:
     void drain();
     void shut_down();
+    void show_record();
 
     // Receives the queued drains; outlives the program's runs.
     DrainWindow drain_window_{[this] { drain(); }};
     Program program_;
     Options options_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<RecordWindow> record_window_;  // owned by the window: goes first
     bool window_gone_ = false;
 };
 

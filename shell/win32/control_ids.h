@@ -21,6 +21,7 @@ enum ListMenuEntry : int {
     kMenuCopyAddress,
     kMenuCopyRow,
     kMenuExportList,
+    kMenuShowRecord,
 };
 
 }  // namespace trialdesk

@@ -32,6 +32,7 @@ void run_list_menu(HWND owner, const WindowOps& rows, int row, POINT at, const L
     add_entry(menu.get(), kMenuCopyRow, u8"复制整行", has_row);
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     add_entry(menu.get(), kMenuExportList, u8"导出列表…", rows.row_count() > 0);
+    add_entry(menu.get(), kMenuShowRecord, u8"申请记录…", true);
 
     const int chosen = actions.choose_entry ? actions.choose_entry(menu.get(), at) : track_menu(owner, menu.get(), at);
     // A chooser may pick what the user could not: only enabled entries act.
@@ -49,6 +50,9 @@ void run_list_menu(HWND owner, const WindowOps& rows, int row, POINT at, const L
         break;
     case kMenuExportList:
         actions.export_list();
+        break;
+    case kMenuShowRecord:
+        actions.show_record();
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "shell/win32/app.h"
 #include "shell/win32/com_apartment.h"
 #include "shell/win32/registry_store.h"
+#include "shell/win32/tray_notifier.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The picture box decodes through the Windows Imaging Component, a COM
@@ -18,7 +19,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     {
         // HKEY_CURRENT_USER\Software\TrialDesk\TrialDesk
         trialdesk::RegistryStore choices;
-        trialdesk::App app(trialdesk::Endpoints::built_in(), {.choices = &choices, .quit_when_closed = true});
+        // The notices at the end of a run, in the notification area.
+        trialdesk::TrayNotifier notifier;
+        // The record of applications in %LOCALAPPDATA%\TrialDesk.
+        trialdesk::App app(trialdesk::Endpoints::built_in(),
+                           {.choices = &choices,
+                            .quit_when_closed = true,
+                            .setup = {.record_file = trialdesk::default_record_file(), .notifier = &notifier}});
         MSG message{};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             if (app.pre_translate(message)) continue;

@@ -91,6 +91,36 @@ RECT scaled(const RECT& place, unsigned dpi) {
             scale_for_dpi(place.bottom, dpi)};
 }
 
+HFONT form_font(unsigned dpi, int weight) {
+    return CreateFontW(-scale_for_dpi(kFormFontPixels, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       kFormFontFace);
+}
+
+// The progress bar draws its window text over itself, as the status
+// bar's own texts are drawn: a bar alone tells no numbers.
+LRESULT CALLBACK draw_progress_text(HWND bar, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+    const LRESULT result = DefSubclassProc(bar, message, wparam, lparam);
+    if (message == WM_PAINT || message == WM_PRINTCLIENT) {
+        const int length = GetWindowTextLengthW(bar);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(bar, text.data(), length + 1)));
+        HDC dc = message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : GetDC(bar);
+        RECT area{};
+        GetClientRect(bar, &area);
+        const HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old_font);
+        if (message != WM_PRINTCLIENT) ReleaseDC(bar, dc);
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(bar, &draw_progress_text, 0);
+    }
+    return result;
+}
+
 int text_width(HDC dc, std::wstring_view text) {
     SIZE size{};
     GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
@@ -148,6 +178,12 @@ void MainWindow::build_controls() {
         if (entry.kind != ControlKind::group_box) make(entry);
     for (const FormControl& entry : form_controls()) make(entry);
 
+    // The runs' progress bar, inside the status bar; shown while a run is
+    // under way.
+    progress_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, status_bar(), nullptr,
+                                nullptr, nullptr);
+    SetWindowSubclass(progress_, &draw_progress_text, 0, 0);
+
     // The parts exist before their texts; lay_out gives them their places.
     const auto parts = status_parts();
     std::array<int, 3> edges{1, 2, -1};
@@ -158,9 +194,8 @@ void MainWindow::build_controls() {
 
 void MainWindow::lay_out(unsigned dpi) {
     dpi_ = dpi == 0 ? kFormDpi : dpi;
-    font_.reset(CreateFontW(-scale_for_dpi(kFormFontPixels, dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, kFormFontFace));
+    font_.reset(form_font(dpi_, FW_NORMAL));
+    bold_font_.reset(form_font(dpi_, FW_BOLD));
 
     const SIZE frame = frame_size();
     SetWindowPos(handle(), nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -220,6 +255,9 @@ void MainWindow::lay_out(unsigned dpi) {
         edges[i] = parts[i].right_edge < 0 ? -1 : scale_for_dpi(parts[i].right_edge, dpi_);
     SendMessageW(status_bar(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     place_status_part_tips();
+    SendMessageW(progress_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    MoveWindow(progress_, scale_for_dpi(kProgressBarPlace.left, dpi_), scale_for_dpi(kProgressBarPlace.top, dpi_),
+               scale_for_dpi(kProgressBarPlace.width, dpi_), scale_for_dpi(kProgressBarPlace.height, dpi_), FALSE);
     InvalidateRect(handle(), nullptr, TRUE);
 }
 
@@ -404,6 +442,8 @@ LRESULT MainWindow::on_notify(const NMHDR& header) {
         // empty space below. The second click of a double click comes as
         // NM_DBLCLK: a double click is one click.
         if (header.code == NM_CLICK) hooks.list_clicked();
+        if (header.code == NM_CUSTOMDRAW)
+            return paint_list_item(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
         if (header.code == LVN_GETINFOTIPW) {
             auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header));
             POINT pointer{};
@@ -417,6 +457,16 @@ LRESULT MainWindow::on_notify(const NMHDR& header) {
         }
     }
     return 0;
+}
+
+LRESULT MainWindow::paint_list_item(NMLVCUSTOMDRAW& draw) {
+    // The row being applied for is drawn in bold.
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return row_in_progress_ >= 0 ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && static_cast<int>(draw.nmcd.dwItemSpec) == row_in_progress_) {
+        SelectObject(draw.nmcd.hdc, bold_font_.get());
+        return CDRF_NEWFONT;
+    }
+    return CDRF_DODEFAULT;
 }
 
 void MainWindow::on_context_menu(HWND source, POINT at) {
@@ -439,6 +489,7 @@ void MainWindow::on_context_menu(HWND source, POINT at) {
     run_list_menu(handle(), *this, row, at,
                   {.open_in_browser = [this](const GbkText& url) { hooks.open_in_browser(url); },
                    .export_list = [this] { export_listing(handle(), *this, export_dialogs); },
+                   .show_record = [this] { hooks.show_record(); },
                    .choose_entry = choose_menu_entry});
 }
 
@@ -643,6 +694,46 @@ int MainWindow::column_width(int column) const {
 
 void MainWindow::set_column_width(int column, int width) {
     list_->set_column_width(column, width);
+}
+
+}  // namespace trialdesk
+
+namespace trialdesk {
+
+void MainWindow::set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) {
+    const std::optional<RunProgress> shown = progress_slot_.update(kind, progress);
+    if (!shown) {
+        ShowWindow(progress_, SW_HIDE);
+        return;
+    }
+    // A total not known yet: the bar shows that the run is busy.
+    const bool busy = shown->total <= 0;
+    const auto style = static_cast<DWORD>(GetWindowLongW(progress_, GWL_STYLE));
+    if (busy != ((style & PBS_MARQUEE) != 0)) {
+        SetWindowLongW(progress_, GWL_STYLE, static_cast<LONG>(busy ? style | PBS_MARQUEE : style & ~PBS_MARQUEE));
+        SendMessageW(progress_, PBM_SETMARQUEE, busy ? TRUE : FALSE, 0);
+    }
+    if (!busy) {
+        SendMessageW(progress_, PBM_SETRANGE32, 0, shown->total);
+        SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(shown->done), 0);
+    }
+    SetWindowTextW(progress_, to_wide(shown->text).c_str());
+    InvalidateRect(progress_, nullptr, TRUE);
+    ShowWindow(progress_, SW_SHOWNA);
+}
+
+void MainWindow::mark_row_in_progress(int row) {
+    const int previous = row_in_progress_;
+    row_in_progress_ = row >= 0 && row < list_->size() ? row : -1;
+    for (const int changed : {previous, row_in_progress_})
+        if (changed >= 0) SendMessageW(list_->handle(), LVM_REDRAWITEMS, static_cast<WPARAM>(changed), changed);
+    // Into view without touching the selection, which the detail panel follows.
+    if (row_in_progress_ >= 0)
+        SendMessageW(list_->handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row_in_progress_), FALSE);
+}
+
+bool MainWindow::is_active() const {
+    return handle() != nullptr && GetForegroundWindow() == handle();
 }
 
 }  // namespace trialdesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <array>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "service/run_progress.h"
 #include "service/window_ops.h"
 #include "shell/win32/csv_export.h"
 #include "shell/window_hooks.h"
@@ -87,6 +89,14 @@ public:
     void delete_all_rows() override;
     int column_width(int column) const override;
     void set_column_width(int column, int width) override;
+    void set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) override;
+    void mark_row_in_progress(int row) override;
+    bool is_active() const override;
+
+    // The runs' progress bar (msctls_progress32 inside the status bar); its
+    // window text is the text it shows.
+    HWND progress_bar() const { return progress_; }
+    int row_in_progress() const { return row_in_progress_; }
 
 private:
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -96,6 +106,7 @@ private:
     SIZE frame_size() const;
     void on_command(int id, int code);
     LRESULT on_notify(const NMHDR& header);
+    LRESULT paint_list_item(NMLVCUSTOMDRAW& draw);
     void on_context_menu(HWND source, POINT at);
     void on_close();
     void move_focus_by_tab(bool backwards);
@@ -108,6 +119,10 @@ private:
     std::unique_ptr<ListingView> list_;
     HWND tool_tips_ = nullptr;  // owned by the window, goes with it
     OwnedFont font_;
+    OwnedFont bold_font_;  // the row being applied for
+    HWND progress_ = nullptr;  // a child of the status bar
+    ProgressSlot progress_slot_;
+    int row_in_progress_ = -1;
     unsigned dpi_ = 96;
     std::map<Control, GbkText> control_tips_;
     std::array<GbkText, 3> part_tips_;

@@ -212,7 +212,7 @@ TEST_F(WindowUseTest, TheListsMenuActsOnTheRowUnderThePointer) {
     right_click_row(1);
     ASSERT_EQ(menus_shown, 1);
     EXPECT_EQ(menu_entries,
-              (std::vector<std::string>{"打开商品页面", "复制商品地址", "复制整行", "-", "导出列表…"}));
+              (std::vector<std::string>{"打开商品页面", "复制商品地址", "复制整行", "-", "导出列表…", "申请记录…"}));
     EXPECT_EQ(wide_to_utf8(clipboard_text(window().handle())), utf8(window().cell_text(1, kColumnAddress)));
 
     menu_choice = kMenuCopyRow;
@@ -233,14 +233,14 @@ TEST_F(WindowUseTest, EntriesWithNothingToActOnAreOffAndCannotBeChosen) {
     right_click_row(0);  // an empty list
     ASSERT_EQ(menus_shown, 1);
     EXPECT_EQ(menu_entries, (std::vector<std::string>{"打开商品页面 (off)", "复制商品地址 (off)", "复制整行 (off)",
-                                                      "-", "导出列表… (off)"}));
+                                                      "-", "导出列表… (off)", "申请记录…"}));
     EXPECT_EQ(clipboard_text(window().handle()), L"before");
 
     // A row whose listing named no page: only the row can be copied.
     window().append_row({ascii("1"), gbk(u8"保温杯\t加厚\r\n新款"), ascii("5"), ascii("9"), gbk(u8"包邮")});
     right_click_row(0);
     EXPECT_EQ(menu_entries, (std::vector<std::string>{"打开商品页面 (off)", "复制商品地址 (off)", "复制整行", "-",
-                                                      "导出列表…"}));
+                                                      "导出列表…", "申请记录…"}));
     EXPECT_EQ(wide_to_utf8(clipboard_text(window().handle())), "1\t保温杯 加厚  新款\t5\t9\t包邮\t\t\t");
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "shell/record_listing.h"
+#include "shell/win32/handles.h"
+
+namespace trialdesk {
+
+// The dialogs of the record window; tests put their own in.
+struct RecordDialogs {
+    // Where to export to; empty when the user cancelled.
+    std::function<std::wstring(HWND parent)> choose_path;
+    std::function<void(HWND parent, const std::wstring& message)> show_failure;
+    // Whether the user wants what `question` asks.
+    std::function<bool(HWND parent, const std::wstring& question)> confirm;
+};
+RecordDialogs standard_record_dialogs();
+
+// 申请记录: the record of applications, newest first, a filter by account,
+// an export as CSV and a way to forget the record, asking first. A window
+// of its own, owned by the main window; it reads the record when it is
+// shown, and closing it only hides it.
+class RecordWindow {
+public:
+    RecordWindow(ApplyRecord& record, HWND owner);
+    ~RecordWindow();
+    RecordWindow(const RecordWindow&) = delete;
+    RecordWindow& operator=(const RecordWindow&) = delete;
+
+    RecordDialogs dialogs = standard_record_dialogs();
+
+    // Reads the record again and shows the window in front.
+    void show();
+    // The dialog keys of the window's controls; true when the message was
+    // taken.
+    bool pre_translate(MSG& message);
+
+    HWND handle() const { return window_.get(); }
+    HWND table() const { return table_; }
+    HWND account_filter() const { return filter_; }
+    HWND export_button() const { return export_; }
+    HWND forget_button() const { return forget_; }
+
+    // What the buttons do, as their clicks do.
+    void choose_account(int entry);  // entry 0: every account
+    void export_csv();
+    void forget();
+
+private:
+    static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    void lay_out();
+    void fill_filter();
+    void fill_table();
+
+    RecordListing listing_;
+    OwnedWindow window_;
+    OwnedFont font_;
+    HWND filter_ = nullptr;  // these are children of the window
+    HWND table_ = nullptr;
+    HWND export_ = nullptr;
+    HWND forget_ = nullptr;
+    HWND close_ = nullptr;
+};
+
+}  // namespace trialdesk

@@ -1,0 +1,246 @@
+// What the Win32 window shows of a run and of the record of applications.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/record_listing.h"
+#include "shell/win32/control_ids.h"
+#include "shell/win32/record_window.h"
+#include "shell/win32/tray_notifier.h"
+#include "shell/win32/wide_text.h"
+#include "support/temp_folder.h"
+#include "window_fixture.h"
+
+namespace trialdesk {
+namespace {
+
+using testing::shown_cell;
+using testing::shown_text;
+using testing::utf8;
+using testing::WindowTest;
+
+// Catches the notices the program gives.
+class NoticeCatcher final : public DesktopNotifier {
+public:
+    void notify(const GbkText& title, const GbkText& text) override { notices.push_back(utf8(title) + ": " + utf8(text)); }
+    std::vector<std::string> notices;
+};
+
+class RunRecordTest : public WindowTest {
+protected:
+    RunRecordTest() { start(); }
+
+    void start(std::filesystem::path record_file = {}) {
+        app_.reset();
+        if (record_file.empty()) record_file = folder_ / "apply-record.tsv";
+        app_.emplace(Endpoints::demo(demo_.port()),
+                     App::Options{.setup = {.record_file = record_file, .notifier = &notices_}});
+        testing::pump(*app_);
+        window().set_text(Control::编辑框_间隔, ascii("0"));
+    }
+    void apply() {
+        click(Control::按钮_开始申请);
+        ASSERT_TRUE(wait_until([&] { return window().text(Control::按钮_开始申请) == gbk(u8"开始申请"); }));
+    }
+    // The menu's 申请记录…, as the user chooses it.
+    void open_record() {
+        window().choose_menu_entry = [](HMENU, POINT) { return static_cast<int>(kMenuShowRecord); };
+        SendMessageW(window().handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list()), MAKELPARAM(-1, -1));
+        testing::pump(*app_);
+    }
+    bool bar_shown() { return IsWindowVisible(window().progress_bar()) != FALSE; }
+
+    testing::TempFolder folder_;
+    NoticeCatcher notices_;
+};
+
+TEST_F(RunRecordTest, TheBarAndTheBoldRowFollowARunAndGoWithAStopLeavingTheSelectionAlone) {
+    sign_in();
+    EXPECT_FALSE(bar_shown());
+    collect();
+    EXPECT_FALSE(bar_shown());
+    ASSERT_EQ(window().row_count(), 100);
+    click_row(2);
+    for (int row : {40, 90}) window().set_check_state(row, 1);
+    gate_.hold("/1000090.html");
+    click(Control::按钮_开始申请);
+    ASSERT_TRUE(wait_until([&] { return gate_.held("/1000090.html") == 1; }));
+    ASSERT_TRUE(wait_until([&] { return window().row_in_progress() == 90; }));
+
+    EXPECT_TRUE(bar_shown());
+    EXPECT_EQ(SendMessageW(window().progress_bar(), PBM_GETRANGE, FALSE, 0), 2);
+    EXPECT_EQ(SendMessageW(window().progress_bar(), PBM_GETPOS, 0, 0), 1);
+    EXPECT_EQ(shown_text(window().progress_bar()), "申请 1/2");
+    EXPECT_EQ(window().current_row(), 2);  // the selection is the user's
+    // Row 90 is scrolled into view.
+    const auto top = static_cast<int>(SendMessageW(list(), LVM_GETTOPINDEX, 0, 0));
+    const auto page = static_cast<int>(SendMessageW(list(), LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_TRUE(top <= 90 && 90 < top + page) << top << " " << page;
+    EXPECT_EQ(window().part_text(0), gbk(u8"工作状态：正在自动申请中..."));
+
+    click(Control::按钮_开始申请);  // stop
+    EXPECT_FALSE(bar_shown());
+    EXPECT_EQ(window().row_in_progress(), -1);
+    gate_.release_all();
+    app_->program().apply_runs().join();
+    testing::pump(*app_);
+    EXPECT_FALSE(bar_shown());
+    EXPECT_EQ(window().current_row(), 2);
+    EXPECT_TRUE(notices_.notices.empty());  // a stop is no end to tell of
+}
+
+TEST_F(RunRecordTest, TheRecordWindowFromTheListsMenuShowsExportsAndForgets) {
+    sign_in();
+    collect();
+    for (int row : {0, 1, 5}) window().set_check_state(row, 1);  // trial 6 (row 5) has ended
+    apply();
+
+    open_record();
+    RecordWindow* record = app_->record_window();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(IsWindowVisible(record->handle()));
+    EXPECT_EQ(shown_text(record->handle()), "申请记录");
+    HWND rows = record->table();
+    ASSERT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(shown_cell(rows, 0, kRecordTrial), "1000005");  // newest first
+    EXPECT_EQ(shown_cell(rows, 0, kRecordResult), "申请失败");
+    EXPECT_EQ(shown_cell(rows, 2, kRecordTrial), "1000000");
+    EXPECT_EQ(shown_cell(rows, 2, kRecordResult), "申请成功");
+    EXPECT_EQ(shown_cell(rows, 2, kRecordAccount), "demo");
+    EXPECT_EQ(shown_cell(rows, 2, kRecordTitle), utf8(window().cell_text(0, kColumnTitle)));
+    EXPECT_EQ(SendMessageW(record->account_filter(), CB_GETCOUNT, 0, 0), 2);  // 全部账号, demo
+
+    // Export: the record's CSV, as written.
+    const auto csv_path = folder_ / "out.csv";
+    record->dialogs.choose_path = [&](HWND) { return csv_path.wstring(); };
+    record->dialogs.show_failure = [](HWND, const std::wstring& message) { ADD_FAILURE() << wide_to_utf8(message); };
+    SendMessageW(record->export_button(), BM_CLICK, 0, 0);
+    std::ifstream in(csv_path, std::ios::binary);
+    const std::string csv{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(csv, RecordListing(app_->program().record()).csv());
+    EXPECT_NE(csv.find("1000005"), std::string::npos);
+
+    // Forgetting asks first; "no" keeps everything.
+    std::wstring asked;
+    bool answer = false;
+    record->dialogs.confirm = [&](HWND, const std::wstring& question) {
+        asked = question;
+        return answer;
+    };
+    SendMessageW(record->forget_button(), BM_CLICK, 0, 0);
+    EXPECT_EQ(to_gbk(asked), RecordListing::forget_question());
+    EXPECT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "apply-record.tsv"));
+    answer = true;
+    SendMessageW(record->forget_button(), BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "apply-record.tsv"));
+    EXPECT_FALSE(IsWindowEnabled(record->forget_button()));
+
+    // Closing it only hides it; the menu shows it again, read afresh.
+    SendMessageW(record->handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(record->handle()));
+    open_record();
+    EXPECT_EQ(app_->record_window(), record);
+    EXPECT_TRUE(IsWindowVisible(record->handle()));
+}
+
+TEST_F(RunRecordTest, TheFilterShowsOneAccountsApplications) {
+    sign_in();
+    collect();
+    window().set_check_state(0, 1);
+    apply();
+    sign_in(L"tester", L"a&b+c%d=e \u8bd5\u7528");  // 试用
+    ASSERT_EQ(window().text(Control::标签_登陆状态), gbk(u8"状态：登陆成功"));
+    window().set_check_state(0, 0);
+    window().set_check_state(1, 1);
+    apply();
+
+    open_record();
+    RecordWindow* record = app_->record_window();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(SendMessageW(record->table(), LVM_GETITEMCOUNT, 0, 0), 2);
+    record->choose_account(2);  // 全部账号, demo, tester
+    ASSERT_EQ(SendMessageW(record->table(), LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(shown_cell(record->table(), 0, kRecordAccount), "tester");
+    EXPECT_EQ(shown_cell(record->table(), 0, kRecordTrial), "1000001");
+    record->choose_account(0);
+    EXPECT_EQ(SendMessageW(record->table(), LVM_GETITEMCOUNT, 0, 0), 2);
+}
+
+TEST_F(RunRecordTest, ASecondStartShowsTheTrialsAppliedForAsAppliedAndAnUnwritableRecordIsTold) {
+    sign_in();
+    collect();
+    window().set_check_state(0, 1);
+    apply();
+    ASSERT_EQ(window().cell_text(0, kColumnResult), gbk(u8"申请成功"));
+
+    start();
+    sign_in();
+    collect();
+    EXPECT_EQ(shown_cell(list(), 0, kColumnResult), "已申请");
+    click(Control::按钮_全选);
+    EXPECT_EQ(window().check_state(0), 0);
+    EXPECT_EQ(window().check_state(1), 1);
+    // A run passes the row: nothing is sent for it.
+    window().set_check_state(0, 1);
+    window().set_check_state(1, 0);
+    const std::size_t before = requests_for("/detail/apply/1000000/");
+    apply();
+    EXPECT_EQ(requests_for("/detail/apply/1000000/"), before);
+    EXPECT_EQ(shown_cell(list(), 0, kColumnResult), "已申请");
+
+    start(folder_.path());  // a folder where the file would be
+    EXPECT_NE(utf8(window().part_tool_tip(1)).find("申请记录没有保存"), std::string::npos);
+    EXPECT_EQ(window().part_text(1), gbk(u8"申请成功：0个"));
+}
+
+TEST_F(RunRecordTest, ARunThatEndsBehindAnotherWindowIsToldNotOneInFront) {
+    sign_in();
+    // In front: no notice.
+    SetForegroundWindow(window().handle());
+    collect();
+    EXPECT_TRUE(notices_.notices.empty());
+
+    // Behind another window: the notice says what the run did. The user
+    // starts the run, then turns to another window while it goes on.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    click(Control::按钮_清空列表);
+    gate_.hold(list_target(2));
+    click(Control::按钮_采集);
+    ASSERT_TRUE(wait_until([&] { return gate_.held(list_target(2)) == 1; }));
+    SetForegroundWindow(other);
+    ASSERT_FALSE(window().is_active());
+    gate_.release(list_target(2));
+    ASSERT_TRUE(wait_until([&] { return window().text(Control::按钮_采集) == gbk(u8"开始采集"); }));
+    EXPECT_EQ(notices_.notices, std::vector<std::string>{"TrialDesk: 采集完毕：100 个商品"});
+
+    for (int row : {0, 5}) window().set_check_state(row, 1);
+    gate_.hold("/1000000.html");
+    click(Control::按钮_开始申请);
+    ASSERT_TRUE(wait_until([&] { return gate_.held("/1000000.html") == 1; }));
+    SetForegroundWindow(other);
+    gate_.release("/1000000.html");
+    ASSERT_TRUE(wait_until([&] { return window().text(Control::按钮_开始申请) == gbk(u8"开始申请"); }));
+    ASSERT_EQ(notices_.notices.size(), 2u);
+    EXPECT_EQ(notices_.notices[1], "TrialDesk: 申请完毕：成功 1 个，失败 1 个");
+    DestroyWindow(other);
+}
+
+// Where there is no notification area (no Explorer here), a notice goes
+// nowhere, and nothing breaks.
+TEST(TrayNotifier, WithoutANotificationAreaNothingHappens) {
+    TrayNotifier notifier;
+    notifier.notify(ascii("TrialDesk"), gbk(u8"申请完毕：成功 9 个，失败 3 个"));
+    notifier.notify(ascii("TrialDesk"), gbk(u8"采集完毕：100 个商品"));
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace trialdesk
