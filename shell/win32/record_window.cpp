@@ -17,7 +17,7 @@ constexpr wchar_t kRecordWindowClass[] = L"TrialDeskRecordWindow";
 constexpr DWORD kRecordWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 // At 96 dpi: the window's client area, the margin, a row of controls.
 constexpr int kWidth = 640, kHeight = 420, kMargin = 8, kRowHeight = 24;
-constexpr int kColumnWidths[kRecordColumnCount] = {130, 80, 70, 250, 80};
+constexpr int kColumnWidths[kRecordColumnCount] = {150, 80, 70, 230, 80};
 
 enum RecordControl : int { kFilter = 1, kTable, kExport, kForget, kClose, kFilterLabel };
 
