@@ -36,6 +36,7 @@ void append_escaped(std::string& out, std::string_view field) {
 
 // Undoes append_escaped; nothing for a backslash before anything else.
 std::optional<std::string> unescaped(std::string_view field) {
+    if (field.find('\\') == std::string_view::npos) return std::string(field);
     std::string out;
     out.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {

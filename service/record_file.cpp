@@ -1,5 +1,4 @@
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "service/record_file.h"
@@ -14,9 +13,9 @@ bool read_whole_file(const std::filesystem::path& file, std::string& bytes) {
     if (error || status.type() != std::filesystem::file_type::regular) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    const auto size = std::filesystem::file_size(file, error);
-    if (!error) bytes.reserve(size);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks, not a character at a time: the size may change meanwhile.
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 

@@ -76,6 +76,7 @@ std::string append_line_durably(const std::filesystem::path& file, std::string_v
         if (last != '\n') bytes += torn_line_end;
     }
     bytes += line;
+    if (bytes.empty()) return {};  // nothing written: nothing to flush
     if (!write_all(fd.get(), bytes)) return reason("write", errno ? errno : ENOSPC);
     if (::fsync(fd.get()) != 0) return reason("fsync", errno);
     if (status.st_size == 0) sync_folder(file.parent_path());

@@ -71,6 +71,7 @@ std::string append_line_durably(const std::filesystem::path& file, std::string_v
         if (last != '\n') bytes += torn_line_end;
     }
     bytes += line;
+    if (bytes.empty()) return {};  // nothing written: nothing to flush
     if (!write_all(handle.get(), bytes)) return reason("write", GetLastError());
     if (!FlushFileBuffers(handle.get())) return reason("flush", GetLastError());
     return {};
