@@ -686,6 +686,7 @@ int MainWindow::current_row() const {
 
 void MainWindow::delete_all_rows() {
     list_->clear();
+    row_in_progress_ = -1;
 }
 
 int MainWindow::column_width(int column) const {
