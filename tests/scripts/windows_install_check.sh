@@ -8,8 +8,8 @@
 # the entry with publisher, version, icon and uninstaller; the installed
 # program starts and keeps running for a few seconds; the uninstaller runs
 # silently and leaves no file, shortcut or key of the installation behind.
-# The user's remembered choices stay, as Windows programs usually leave
-# them. The prefix draws with Wine's null display driver: the program's
+# The user's remembered choices and record of applications stay, as Windows
+# programs usually leave a user's data. The prefix draws with Wine's null display driver: the program's
 # window needs no X server.
 set -euo pipefail
 usage() { local code=${1:-2}; echo "usage: tests/scripts/windows_install_check.sh INSTALLER.exe PORTABLE.zip" >&$((code ? 2 : 1)); exit "$code"; }
@@ -96,11 +96,17 @@ timeout 120 "$wine64" "C:\\Program Files\\TrialDesk\\Uninstall.exe" /S || fail "
 settle
 [[ ! -e $program_files ]] || fail "left in Program Files: $(cd "$program_files" && find . | tr '\n' ' ')"
 [[ ! -e $start_menu ]] || fail "left in the Start menu: $(ls "$start_menu" | tr '\n' ' ')"
-left=$(find "$WINEPREFIX/drive_c" -iname '*trialdesk*' -o -iname '*试用助手*' -o -iname '*演示服务*')
+# The user's own data stays, as the remembered choices do: the record of
+# applications in AppData\Local\TrialDesk, which the program started above
+# made.
+left=$(find "$WINEPREFIX/drive_c" -path '*/AppData/Local/TrialDesk' -prune -o \
+            \( -iname '*trialdesk*' -o -iname '*试用助手*' -o -iname '*演示服务*' \) -print)
 [[ -z $left ]] || fail "files of ours left: $left"
 [[ -z $(key_values "$uninstall_key") ]] || fail "the Apps & Features entry is left"
 [[ -z $(key_values 'HKLM\Software\TrialDesk') ]] || fail "the installer's own key is left"
 grep -qF '"name"="demo"' <<<"$(key_values "$choices")" || fail "the remembered choices went with the program"
+[[ -n $(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/TrialDesk/apply-record.tsv') ]] ||
+    fail "the record of applications went with the program"
 
 if [[ $failed -eq 0 ]]; then echo "windows install check: passed"; else echo "windows install check: FAILED"; fi
 exit $failed
