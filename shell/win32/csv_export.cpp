@@ -83,29 +83,29 @@ std::wstring save_whole_file(const std::wstring& path, std::string_view bytes) {
     return system_message(error);
 }
 
+std::wstring choose_csv_path(HWND parent, std::u8string_view title, std::u8string_view suggested_name) {
+    wchar_t path[MAX_PATH] = {};
+    to_wide(suggested_name).copy(path, MAX_PATH - 1);
+    const std::wstring folder = documents_folder();
+    const std::wstring caption = to_wide(title);
+    // Pairs of name and pattern, ending in an empty pair.
+    const std::wstring filter = to_wide(u8"CSV 文件 (*.csv)") + L'\0' + L"*.csv" + L'\0';
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = parent;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = caption.c_str();
+    dialog.lpstrDefExt = L"csv";  // added before it asks about overwriting
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    return GetSaveFileNameW(&dialog) ? std::wstring(path) : std::wstring();
+}
+
 ExportDialogs standard_export_dialogs() {
     return {
-        .choose_path =
-            [](HWND parent) {
-                wchar_t path[MAX_PATH] = {};
-                const std::wstring suggested = to_wide(u8"试用列表.csv");
-                suggested.copy(path, MAX_PATH - 1);
-                const std::wstring folder = documents_folder();
-                const std::wstring title = to_wide(u8"导出列表");
-                // Pairs of name and pattern, ending in an empty pair.
-                const std::wstring filter = to_wide(u8"CSV 文件 (*.csv)") + L'\0' + L"*.csv" + L'\0';
-                OPENFILENAMEW dialog{};
-                dialog.lStructSize = sizeof(dialog);
-                dialog.hwndOwner = parent;
-                dialog.lpstrFilter = filter.c_str();
-                dialog.lpstrFile = path;
-                dialog.nMaxFile = MAX_PATH;
-                dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-                dialog.lpstrTitle = title.c_str();
-                dialog.lpstrDefExt = L"csv";  // added before it asks about overwriting
-                dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-                return GetSaveFileNameW(&dialog) ? std::wstring(path) : std::wstring();
-            },
+        .choose_path = [](HWND parent) { return choose_csv_path(parent, u8"导出列表", u8"试用列表.csv"); },
         .show_failure =
             [](HWND parent, const std::wstring& message) {
                 MessageBoxW(parent, message.c_str(), to_wide(u8"导出列表").c_str(), MB_OK | MB_ICONWARNING);

@@ -16,6 +16,10 @@ class WindowOps;
 // failure; empty when the file was written.
 std::wstring save_whole_file(const std::wstring& path, std::string_view bytes);
 
+// The system's save dialog for a CSV file, titled `title`, starting in the
+// documents folder with `suggested_name`; empty when the user cancelled.
+std::wstring choose_csv_path(HWND parent, std::u8string_view title, std::u8string_view suggested_name);
+
 // The two dialogs of an export; tests put their own in.
 struct ExportDialogs {
     // Where to write; empty when the user cancelled.

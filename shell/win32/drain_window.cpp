@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "shell/win32/window_class.h"
+
 namespace trialdesk {
 
 namespace {
@@ -9,22 +11,10 @@ namespace {
 constexpr wchar_t kDrainWindowClass[] = L"TrialDeskDrain";
 constexpr UINT kDrainMessage = WM_APP + 1;
 
-void register_drain_class() {
-    static const bool registered = [] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof(window_class);
-        window_class.lpszClassName = kDrainWindowClass;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.lpfnWndProc = DefWindowProcW;  // replaced per window
-        return RegisterClassExW(&window_class) != 0;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 DrainWindow::DrainWindow(std::function<void()> drain) : drain_(std::move(drain)) {
-    register_drain_class();
+    register_window_class(kDrainWindowClass, false);
     window_.reset(CreateWindowExW(0, kDrainWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr));
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -15,6 +15,7 @@
 #include "shell/win32/list_menu.h"
 #include "shell/win32/picture_box.h"
 #include "shell/win32/wide_text.h"
+#include "shell/win32/window_class.h"
 
 namespace trialdesk {
 
@@ -36,22 +37,6 @@ constexpr int kCaptionlessRadioWidth = 16;
 
 constexpr Control kSortRadios[] = {Control::单选框_最新, Control::单选框_价格, Control::单选框_人气,
                                    Control::单选框_份数, Control::单选框_剩余份数};
-
-void register_window_class() {
-    static const bool registered = [] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof(window_class);
-        window_class.lpszClassName = kWindowClass;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        // The program's icon, resource 1, when the program carries one.
-        window_class.hIcon = LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(1));
-        window_class.lpfnWndProc = DefWindowProcW;  // replaced per window
-        return RegisterClassExW(&window_class) != 0;
-    }();
-    (void)registered;
-}
 
 std::wstring window_text(HWND control) {
     const int length = GetWindowTextLengthW(control);
@@ -132,7 +117,7 @@ int text_width(HDC dc, std::wstring_view text) {
 MainWindow::MainWindow(const GbkText& publisher_home_url) {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
-    register_window_class();
+    register_window_class(kWindowClass, true);
     window_.reset(CreateWindowExW(0, kWindowClass, to_wide(window_title(publisher_home_url)).c_str(), kWindowStyle,
                                   CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr));

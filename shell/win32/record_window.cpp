@@ -1,13 +1,13 @@
 #include "shell/win32/record_window.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <algorithm>
 
 #include "shell/win32/csv_export.h"
 #include "shell/win32/dpi_scale.h"
 #include "shell/win32/wide_text.h"
+#include "shell/win32/window_class.h"
 
 namespace trialdesk {
 
@@ -21,21 +21,6 @@ constexpr int kColumnWidths[kRecordColumnCount] = {150, 80, 70, 230, 80};
 
 enum RecordControl : int { kFilter = 1, kTable, kExport, kForget, kClose, kFilterLabel };
 
-void register_record_class() {
-    static const bool registered = [] {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof(window_class);
-        window_class.lpszClassName = kRecordWindowClass;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        window_class.hIcon = LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(1));
-        window_class.lpfnWndProc = DefWindowProcW;  // replaced per window
-        return RegisterClassExW(&window_class) != 0;
-    }();
-    (void)registered;
-}
-
 HWND make_child(HWND parent, const wchar_t* window_class, std::u8string_view text, DWORD style, int id) {
     return CreateWindowExW(0, window_class, to_wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
@@ -45,23 +30,7 @@ HWND make_child(HWND parent, const wchar_t* window_class, std::u8string_view tex
 
 RecordDialogs standard_record_dialogs() {
     return {
-        .choose_path =
-            [](HWND parent) {
-                wchar_t path[MAX_PATH] = {};
-                to_wide(u8"申请记录.csv").copy(path, MAX_PATH - 1);
-                const std::wstring title = to_wide(u8"导出申请记录");
-                const std::wstring filter = to_wide(u8"CSV 文件 (*.csv)") + L'\0' + L"*.csv" + L'\0';
-                OPENFILENAMEW dialog{};
-                dialog.lStructSize = sizeof(dialog);
-                dialog.hwndOwner = parent;
-                dialog.lpstrFilter = filter.c_str();
-                dialog.lpstrFile = path;
-                dialog.nMaxFile = MAX_PATH;
-                dialog.lpstrTitle = title.c_str();
-                dialog.lpstrDefExt = L"csv";
-                dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-                return GetSaveFileNameW(&dialog) ? std::wstring(path) : std::wstring();
-            },
+        .choose_path = [](HWND parent) { return choose_csv_path(parent, u8"导出申请记录", u8"申请记录.csv"); },
         .show_failure =
             [](HWND parent, const std::wstring& message) {
                 MessageBoxW(parent, message.c_str(), to_wide(u8"申请记录").c_str(), MB_OK | MB_ICONWARNING);
@@ -75,7 +44,7 @@ RecordDialogs standard_record_dialogs() {
 }
 
 RecordWindow::RecordWindow(ApplyRecord& record, HWND owner) : listing_(record) {
-    register_record_class();
+    register_window_class(kRecordWindowClass, true);
     window_.reset(CreateWindowExW(0, kRecordWindowClass, to_wide(u8"申请记录").c_str(), kRecordWindowStyle,
                                   CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr,
                                   GetModuleHandleW(nullptr), nullptr));
