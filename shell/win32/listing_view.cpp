@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "shell/form_layout.h"
@@ -138,6 +139,13 @@ const GbkText* ListingView::tool_tip_at(POINT screen_point) const {
         return nullptr;
     const GbkText& tip = cell_tool_tip(hit.iItem, hit.iSubItem);
     return tip.empty() ? nullptr : &tip;
+}
+
+void fill_info_tip(NMLVGETINFOTIPW& tip, std::wstring_view text) {
+    if (text.empty() || tip.cchTextMax <= 0) return;
+    const auto length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
+    std::copy_n(text.data(), length, tip.pszText);
+    tip.pszText[length] = L'\0';
 }
 
 }  // namespace trialdesk

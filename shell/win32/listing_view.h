@@ -1,9 +1,11 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <array>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,5 +59,8 @@ private:
     // they live beside the rows rather than in each.
     std::map<std::pair<int, int>, GbkText> tool_tips_;
 };
+
+// Answers a list view's LVN_GETINFOTIPW with `text`, cut to its buffer.
+void fill_info_tip(NMLVGETINFOTIPW& tip, std::wstring_view text);
 
 }  // namespace trialdesk

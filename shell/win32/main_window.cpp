@@ -433,12 +433,7 @@ LRESULT MainWindow::on_notify(const NMHDR& header) {
             auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header));
             POINT pointer{};
             GetCursorPos(&pointer);
-            if (const GbkText* text = list_->tool_tip_at(pointer); text && tip.cchTextMax > 0) {
-                const std::wstring wide = to_wide(*text);
-                const auto length = std::min<std::size_t>(wide.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
-                std::copy_n(wide.data(), length, tip.pszText);
-                tip.pszText[length] = L'\0';
-            }
+            if (const GbkText* text = list_->tool_tip_at(pointer)) fill_info_tip(tip, to_wide(*text));
         }
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include "shell/win32/csv_export.h"
 #include "shell/win32/dpi_scale.h"
+#include "shell/win32/listing_view.h"
 #include "shell/win32/wide_text.h"
 #include "shell/win32/window_class.h"
 
@@ -195,12 +196,7 @@ LRESULT RecordWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         // The reason of a network failure, as the result's tool tip.
         if (header->hwndFrom == table_ && header->code == LVN_GETINFOTIPW) {
             auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
-            const std::wstring reason = to_wide(listing_.reason(tip->iItem));
-            if (!reason.empty() && tip->cchTextMax > 0) {
-                const auto length = std::min<std::size_t>(reason.size(), static_cast<std::size_t>(tip->cchTextMax - 1));
-                std::copy_n(reason.data(), length, tip->pszText);
-                tip->pszText[length] = L'\0';
-            }
+            fill_info_tip(*tip, to_wide(listing_.reason(tip->iItem)));
         }
         return 0;
     }
