@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,8 +109,8 @@ int main(int argc, char** argv) {
                 counter.paints = 0;
                 QEventLoop loop;
                 const auto appending = Clock::now();
-                std::jthread worker([&](std::stop_token stop) {
-                    RunContext run(app.queue(), stop);
+                std::jthread worker([&] {
+                    RunContext run(app.queue(), std::make_shared<RunStop>());
                     for (int first = 1; first <= kRows; first += rows_per_handoff) {
                         std::vector<TextList> rows;
                         for (int i = first; i < first + rows_per_handoff && i <= kRows; ++i)

@@ -6,10 +6,7 @@ WaitResult RunContext::wait_unless_stopped(std::int32_t ms) const {
     if (wait_observer_) wait_observer_(ms);
     if (stop_requested()) return WaitResult::stopped;
     if (ms <= 0) return WaitResult::elapsed;
-    std::mutex mutex;
-    std::condition_variable_any never_notified;
-    std::unique_lock lock(mutex);
-    never_notified.wait_for(lock, stop_, std::chrono::milliseconds(ms), [] { return false; });
+    stop_->wait_until(RunStop::Clock::now() + std::chrono::milliseconds(ms), [] { return false; });
     return stop_requested() ? WaitResult::stopped : WaitResult::elapsed;
 }
 
@@ -19,17 +16,12 @@ WaitResult RunContext::wait_unless_stopped(std::int32_t ms,
     if (wait_observer_) wait_observer_(ms);
     if (stop_requested()) return WaitResult::stopped;
     if (ms <= 0) return WaitResult::elapsed;
-    const auto due = steady_clock::now() + milliseconds(ms);
-    std::mutex mutex;
-    std::condition_variable_any never_notified;
+    const auto due = RunStop::Clock::now() + milliseconds(ms);
     std::int32_t left = ms;
     for (;;) {
         // Up to the next whole second left, or to the end.
         const std::int32_t until_tick = left % 1000 == 0 ? 1000 : left % 1000;
-        {
-            std::unique_lock lock(mutex);
-            never_notified.wait_until(lock, stop_, due - milliseconds(left - until_tick), [] { return false; });
-        }
+        stop_->wait_until(due - milliseconds(left - until_tick), [] { return false; });
         if (stop_requested()) return WaitResult::stopped;
         left -= until_tick;
         if (left <= 0) return WaitResult::elapsed;

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <stop_token>
 #include <type_traits>
 #include <utility>
 
+#include "service/run_stop.h"
 #include "service/ui_queue.h"
 
 namespace trialdesk {
@@ -24,10 +22,10 @@ enum class WaitResult { elapsed, stopped };
 // operations to the UI thread, and an interruptible pause.
 class RunContext {
 public:
-    RunContext(UiQueue& queue, std::stop_token stop) : queue_(queue), stop_(std::move(stop)) {}
+    RunContext(UiQueue& queue, std::shared_ptr<RunStop> stop) : queue_(queue), stop_(std::move(stop)) {}
 
     // A check point: whether this run has been asked to stop.
-    bool stop_requested() const { return stop_.stop_requested(); }
+    bool stop_requested() const { return stop_->requested(); }
 
     // Hands `operation` (callable with WindowOps&) to the UI thread and waits
     // for it. Gives its result (Done for one without), or nothing when the
@@ -51,16 +49,15 @@ public:
 
 private:
     UiQueue& queue_;
-    std::stop_token stop_;
+    std::shared_ptr<RunStop> stop_;
     std::function<void(std::int32_t)> wait_observer_;
 };
 
 namespace detail {
 
+// Written under the run's lock by the operation, read by the waiting worker.
 template <class Result>
 struct HandOff {
-    std::mutex mutex;
-    std::condition_variable_any finished;
     bool done = false;
     std::optional<Result> result;
 };
@@ -68,7 +65,7 @@ struct HandOff {
 template <class Operation, class Result>
 class QueuedOperation final : public UiOperation {
 public:
-    QueuedOperation(std::stop_token stop, Operation operation, std::shared_ptr<HandOff<Result>> state)
+    QueuedOperation(std::shared_ptr<RunStop> stop, Operation operation, std::shared_ptr<HandOff<Result>> state)
         : UiOperation(std::move(stop)), operation_(std::move(operation)), state_(std::move(state)) {}
 
     void run(WindowOps& window) override {
@@ -85,12 +82,10 @@ public:
 
 private:
     void finish(std::optional<Result> result) {
-        {
-            std::lock_guard lock(state_->mutex);
+        run_stop().change([&] {
             state_->result = std::move(result);
             state_->done = true;
-        }
-        state_->finished.notify_all();
+        });
     }
 
     Operation operation_;
@@ -106,8 +101,7 @@ auto RunContext::on_ui_thread(Operation operation) {
     auto state = std::make_shared<detail::HandOff<Result>>();
     if (stop_requested()) return std::optional<Result>();
     queue_.post(std::make_shared<detail::QueuedOperation<Operation, Result>>(stop_, std::move(operation), state));
-    std::unique_lock lock(state->mutex);
-    if (!state->finished.wait(lock, stop_, [&] { return state->done; })) return std::optional<Result>();
+    if (!stop_->wait([&] { return state->done; })) return std::optional<Result>();
     return std::move(state->result);
 }
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 
+#include "service/run_stop.h"
 #include "service/window_ops.h"
 
 namespace trialdesk {
@@ -19,17 +19,21 @@ namespace trialdesk {
 // worker's stack, so it stays safe to run or drop after the worker gave up.
 class UiOperation {
 public:
-    explicit UiOperation(std::stop_token stop) : stop_(std::move(stop)) {}
+    // `stop` is the run's that posts it (none for an operation of no run).
+    explicit UiOperation(std::shared_ptr<RunStop> stop) : stop_(std::move(stop)) {}
     virtual ~UiOperation() = default;
     UiOperation(const UiOperation&) = delete;
     UiOperation& operator=(const UiOperation&) = delete;
 
-    bool run_stopped() const { return stop_.stop_requested(); }
+    bool run_stopped() const { return stop_ && stop_->requested(); }
     virtual void run(WindowOps& window) = 0;
     virtual void drop() = 0;
 
+protected:
+    RunStop& run_stop() const { return *stop_; }
+
 private:
-    std::stop_token stop_;
+    std::shared_ptr<RunStop> stop_;
 };
 
 // The UI thread's queue of handed-over operations. Workers post; the UI

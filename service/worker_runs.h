@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "service/run_context.h"
@@ -36,6 +37,8 @@ private:
     // The current run's thread. It owns the previous run's thread, which it
     // joins before its body starts, so this one handle reaches every run.
     std::jthread current_;
+    // The current run's stop request (none before the first start).
+    std::shared_ptr<RunStop> current_stop_;
 };
 
 }  // namespace trialdesk

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -185,21 +186,53 @@ TEST(WorkerRuns, StartThatCannotMakeAThreadNeitherWaitsNorLosesTheRunningOne) {
     EXPECT_EQ(third_ran.get_future().wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
-TEST(WorkerRuns, WaitEndsAtOnceWhenStopped) {
+TEST(WorkerRuns, WaitOfNoTimeOrAMomentElapses) {
     UiQueue queue;
-    std::promise<WaitResult> result;
-    std::promise<void> waiting;
     WorkerRuns runs(queue);
+    std::promise<void> elapsed;
     runs.start([&](RunContext& run) {
         EXPECT_EQ(run.wait_unless_stopped(0), WaitResult::elapsed);
         EXPECT_EQ(run.wait_unless_stopped(-5), WaitResult::elapsed);
         EXPECT_EQ(run.wait_unless_stopped(1), WaitResult::elapsed);
-        waiting.set_value();
-        result.set_value(run.wait_unless_stopped(3'600'000));  // an hour, unless stopped
+        elapsed.set_value();
     });
-    waiting.get_future().wait();
-    runs.request_stop();
-    EXPECT_EQ(result.get_future().get(), WaitResult::stopped);
+    elapsed.get_future().wait();
+    runs.join();
+}
+
+// Each kind of wait a run sleeps in, stopped again and again: a stop that
+// missed its wait even once would leave the run asleep for an hour.
+TEST(WorkerRuns, EveryStopEndsTheWaitItCameDuring) {
+    struct Case {
+        const char* name;
+        std::function<bool(RunContext&)> wait_gave_stopped;
+    };
+    const Case cases[] = {
+        {"pause", [](RunContext& run) { return run.wait_unless_stopped(3'600'000) == WaitResult::stopped; }},
+        {"pause told each second",
+         [](RunContext& run) {
+             return run.wait_unless_stopped(3'600'000, [](std::int32_t) { return true; }) == WaitResult::stopped;
+         }},
+        {"hand-off nobody carries out",
+         [](RunContext& run) { return !run.on_ui_thread([](WindowOps&) {}).has_value(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiQueue queue;
+        WorkerRuns runs(queue);
+        for (int round = 0; round < 50; ++round) {
+            std::promise<void> about_to_wait;
+            std::promise<bool> stopped;
+            runs.start([&](RunContext& run) {
+                about_to_wait.set_value();
+                stopped.set_value(c.wait_gave_stopped(run));
+            });
+            about_to_wait.get_future().wait();
+            runs.request_stop();
+            EXPECT_TRUE(stopped.get_future().get()) << "round " << round;
+            runs.join();
+        }
+    }
 }
 
 }  // namespace
