@@ -201,7 +201,8 @@ TEST(WorkerRuns, WaitOfNoTimeOrAMomentElapses) {
 }
 
 // Each kind of wait a run sleeps in, stopped again and again: a stop that
-// missed its wait even once would leave the run asleep for an hour.
+// missed its wait even once would leave the run asleep for an hour. (Under
+// Wine, with the library's own stop callbacks, one of the first few did.)
 TEST(WorkerRuns, EveryStopEndsTheWaitItCameDuring) {
     struct Case {
         const char* name;
@@ -220,7 +221,7 @@ TEST(WorkerRuns, EveryStopEndsTheWaitItCameDuring) {
         SCOPED_TRACE(c.name);
         UiQueue queue;
         WorkerRuns runs(queue);
-        for (int round = 0; round < 50; ++round) {
+        for (int round = 0; round < 10; ++round) {
             std::promise<void> about_to_wait;
             std::promise<bool> stopped;
             runs.start([&](RunContext& run) {
