@@ -1,50 +1,25 @@
-#include <memory>
 #include <string>
 #include <system_error>
 
 #include <windows.h>
 #include <knownfolders.h>
-#include <shlobj.h>
 
+#include "service/file_win32.h"
 #include "service/record_file.h"
 
 namespace trialdesk {
 
 namespace {
 
-// One owner for a file handle.
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
-
-// One owner for what SHGetKnownFolderPath gives.
-struct TaskMemFree {
-    void operator()(wchar_t* text) const { CoTaskMemFree(text); }
-};
-
 std::string reason(const char* what, DWORD error) {
     return std::string(what) + ": " + std::system_category().message(static_cast<int>(error));
-}
-
-bool write_all(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const DWORD chunk = bytes.size() > 0x10000000u ? 0x10000000u : static_cast<DWORD>(bytes.size());
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
 }
 
 }  // namespace
 
 std::filesystem::path application_data_folder() {
-    wchar_t* raw = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &raw);
-    const std::unique_ptr<wchar_t, TaskMemFree> folder(raw);  // freed whether or not the call succeeded
-    if (FAILED(result) || !folder) return {};
-    return std::filesystem::path(folder.get()) / L"TrialDesk";
+    const std::filesystem::path folder = known_folder(FOLDERID_LocalAppData);
+    return folder.empty() ? folder : folder / L"TrialDesk";
 }
 
 std::string append_line_durably(const std::filesystem::path& file, std::string_view line,
@@ -56,7 +31,7 @@ std::string append_line_durably(const std::filesystem::path& file, std::string_v
     HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) return reason("open", GetLastError());
-    const FileHandle handle(opened);
+    const OwnedFile handle(opened);
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(handle.get(), &size)) return reason("size", GetLastError());
     std::string bytes;

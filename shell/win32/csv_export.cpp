@@ -1,26 +1,14 @@
 #include "shell/win32/csv_export.h"
 
 #include <commdlg.h>
-#include <shlobj.h>
 
-#include <memory>
-#include <type_traits>
-
+#include "service/file_win32.h"
 #include "shell/csv_text.h"
 #include "shell/win32/wide_text.h"
 
 namespace trialdesk {
 
 namespace {
-
-struct FileCloser {
-    void operator()(HANDLE file) const noexcept { CloseHandle(file); }
-};
-using OwnedFile = std::unique_ptr<std::remove_pointer_t<HANDLE>, FileCloser>;
-
-struct TaskMemoryFreer {
-    void operator()(wchar_t* memory) const noexcept { CoTaskMemFree(memory); }
-};
 
 std::wstring system_message(DWORD error) {
     wchar_t* buffer = nullptr;
@@ -37,25 +25,6 @@ std::wstring system_message(DWORD error) {
 std::wstring folder_of(const std::wstring& path) {
     const auto slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-// Writes every byte, as many calls as it takes; a short write (a full disk)
-// is a failure.
-bool write_all(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
-std::wstring documents_folder() {
-    wchar_t* path = nullptr;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path))) return {};
-    std::unique_ptr<wchar_t, TaskMemoryFreer> owned(path);
-    return owned.get();
 }
 
 }  // namespace
@@ -86,7 +55,7 @@ std::wstring save_whole_file(const std::wstring& path, std::string_view bytes) {
 std::wstring choose_csv_path(HWND parent, std::u8string_view title, std::u8string_view suggested_name) {
     wchar_t path[MAX_PATH] = {};
     to_wide(suggested_name).copy(path, MAX_PATH - 1);
-    const std::wstring folder = documents_folder();
+    const std::wstring folder = known_folder(FOLDERID_Documents).wstring();
     const std::wstring caption = to_wide(title);
     // Pairs of name and pattern, ending in an empty pair.
     const std::wstring filter = to_wide(u8"CSV 文件 (*.csv)") + L'\0' + L"*.csv" + L'\0';
