@@ -63,10 +63,6 @@ std::string key(std::string_view account, std::string_view trial_id) {
     return out;
 }
 
-std::string utf8_of(const std::u8string_view text) {
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
-
 }  // namespace
 
 const GbkText& applied_before_text() {
@@ -171,7 +167,7 @@ bool ApplyRecord::kept() const {
 GbkText ApplyRecord::problem() const {
     std::lock_guard lock(data_mutex_);
     if (problem_.empty()) return {};
-    return gbk(u8"申请记录没有保存：") + utf8_to_gbk(utf8_of(file_.u8string())) +
+    return gbk(u8"申请记录没有保存：") + utf8_to_gbk(utf8_bytes(file_.u8string())) +
            gbk(u8"（") + utf8_to_gbk(problem_) + gbk(u8"）");
 }
 

@@ -10,12 +10,8 @@ namespace trialdesk {
 
 namespace {
 
-std::string utf8(std::u8string_view text) {
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
-
 std::string result_text(const ApplyRecordEntry& entry) {
-    return utf8(entry.accepted ? u8"申请成功" : u8"申请失败");
+    return utf8_bytes(entry.accepted ? u8"申请成功" : u8"申请失败");
 }
 
 }  // namespace
@@ -74,8 +70,8 @@ GbkText RecordListing::reason(int row) const {
 
 std::string RecordListing::csv() const {
     std::vector<std::vector<std::string>> rows;
-    rows.push_back({utf8(u8"时间"), utf8(u8"账号"), utf8(u8"商品ID"), utf8(u8"商品名称"), utf8(u8"商品地址"),
-                    utf8(u8"申请状态"), utf8(u8"原因")});
+    rows.push_back({utf8_bytes(u8"时间"), utf8_bytes(u8"账号"), utf8_bytes(u8"商品ID"), utf8_bytes(u8"商品名称"),
+                    utf8_bytes(u8"商品地址"), utf8_bytes(u8"申请状态"), utf8_bytes(u8"原因")});
     for (const std::size_t i : shown_) {
         const ApplyRecordEntry& e = entries_[i];
         rows.push_back({e.time, e.account, e.trial_id, e.title, e.address, result_text(e), e.reason});

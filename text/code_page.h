@@ -16,4 +16,9 @@ GbkText utf8_to_gbk(std::string_view utf8);
 // Bytes that are no valid GBK come out as a replacement character.
 std::string gbk_to_utf8(const GbkText& text);
 
+// A UTF-8 literal (u8"...") as the plain bytes of texts kept in UTF-8.
+inline std::string utf8_bytes(std::u8string_view utf8) {
+    return std::string(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+}
+
 }  // namespace trialdesk
