@@ -26,20 +26,21 @@ QString save_whole_file(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
+QString choose_csv_path(QWidget* parent, std::u8string_view title, std::u8string_view suggested_name) {
+    // The documents folder where there is one, else the home folder.
+    QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!folder.exists()) folder = QDir::home();
+    QFileDialog dialog(parent, to_qstring(title), folder.filePath(to_qstring(suggested_name)),
+                       to_qstring(u8"CSV 文件 (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));  // added before it asks about overwriting
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
 ExportDialogs standard_export_dialogs() {
     return {
-        .choose_path =
-            [](QWidget* parent) {
-                // The documents folder where there is one, else the home folder.
-                QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-                if (!folder.exists()) folder = QDir::home();
-                QFileDialog dialog(parent, to_qstring(u8"导出列表"), folder.filePath(to_qstring(u8"试用列表.csv")),
-                                   to_qstring(u8"CSV 文件 (*.csv)"));
-                dialog.setAcceptMode(QFileDialog::AcceptSave);
-                dialog.setDefaultSuffix(QStringLiteral("csv"));  // added before it asks about overwriting
-                if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-                return dialog.selectedFiles().first();
-            },
+        .choose_path = [](QWidget* parent) { return choose_csv_path(parent, u8"导出列表", u8"试用列表.csv"); },
         .show_failure =
             [](QWidget* parent, const QString& message) {
                 QMessageBox::warning(parent, to_qstring(u8"导出列表"), message);

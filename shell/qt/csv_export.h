@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,10 @@ class WindowOps;
 // of the new bytes, never a part. Gives the reason of a failure; empty when
 // the file was written.
 QString save_whole_file(const QString& path, const QByteArray& bytes);
+
+// The system's save dialog for a CSV file, titled `title`, starting in the
+// documents folder with `suggested_name`; empty when the user cancelled.
+QString choose_csv_path(QWidget* parent, std::u8string_view title, std::u8string_view suggested_name);
 
 // The two dialogs of an export; tests put their own in.
 struct ExportDialogs {

@@ -2,14 +2,12 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -52,17 +50,7 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
 
 RecordDialogs standard_record_dialogs() {
     return {
-        .choose_path =
-            [](QWidget* parent) {
-                QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-                if (!folder.exists()) folder = QDir::home();
-                QFileDialog dialog(parent, to_qstring(u8"导出申请记录"), folder.filePath(to_qstring(u8"申请记录.csv")),
-                                   to_qstring(u8"CSV 文件 (*.csv)"));
-                dialog.setAcceptMode(QFileDialog::AcceptSave);
-                dialog.setDefaultSuffix(QStringLiteral("csv"));
-                if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-                return dialog.selectedFiles().first();
-            },
+        .choose_path = [](QWidget* parent) { return choose_csv_path(parent, u8"导出申请记录", u8"申请记录.csv"); },
         .show_failure =
             [](QWidget* parent, const QString& message) {
                 QMessageBox::warning(parent, to_qstring(u8"申请记录"), message);
