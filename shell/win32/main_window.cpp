@@ -12,6 +12,7 @@
 #include "shell/win32/control_factory.h"
 #include "shell/win32/control_ids.h"
 #include "shell/win32/dpi_scale.h"
+#include "shell/win32/form_font.h"
 #include "shell/win32/list_menu.h"
 #include "shell/win32/picture_box.h"
 #include "shell/win32/wide_text.h"
@@ -24,14 +25,6 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TrialDeskWindow";
 // A fixed frame with a minimise box and no maximise box.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-// The form's font, the one it was laid out for: SimSun (宋体) at 12 pixels
-// (at 96 dpi), on every Windows. Its Latin letters and blanks are half as
-// wide as a Chinese character, so captions fit their controls and the
-// five-blank gaps in the filter captions are as wide as the edit boxes
-// laid over them.
-constexpr wchar_t kFormFontFace[] = L"SimSun";
-constexpr int kFormFontPixels = 12;
 
 constexpr int kCaptionlessRadioWidth = 16;
 
@@ -74,12 +67,6 @@ RECT form_place(const FormControl& entry) {
 RECT scaled(const RECT& place, unsigned dpi) {
     return {scale_for_dpi(place.left, dpi), scale_for_dpi(place.top, dpi), scale_for_dpi(place.right, dpi),
             scale_for_dpi(place.bottom, dpi)};
-}
-
-HFONT form_font(unsigned dpi, int weight) {
-    return CreateFontW(-scale_for_dpi(kFormFontPixels, dpi), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       kFormFontFace);
 }
 
 // The progress bar draws its window text over itself, as the status
@@ -179,8 +166,8 @@ void MainWindow::build_controls() {
 
 void MainWindow::lay_out(unsigned dpi) {
     dpi_ = dpi == 0 ? kFormDpi : dpi;
-    font_.reset(form_font(dpi_, FW_NORMAL));
-    bold_font_.reset(form_font(dpi_, FW_BOLD));
+    font_ = form_font(dpi_);
+    bold_font_ = form_font(dpi_, FW_BOLD);
 
     const SIZE frame = frame_size();
     SetWindowPos(handle(), nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

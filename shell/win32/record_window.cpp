@@ -6,6 +6,7 @@
 
 #include "shell/win32/csv_export.h"
 #include "shell/win32/dpi_scale.h"
+#include "shell/win32/form_font.h"
 #include "shell/win32/listing_view.h"
 #include "shell/win32/wide_text.h"
 #include "shell/win32/window_class.h"
@@ -69,7 +70,7 @@ RecordWindow::RecordWindow(ApplyRecord& record, HWND owner) : listing_(record) {
     export_ = make_child(handle(), WC_BUTTONW, u8"导出…", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, kExport);
     forget_ = make_child(handle(), WC_BUTTONW, u8"清除记录…", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, kForget);
     close_ = make_child(handle(), WC_BUTTONW, u8"关闭", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, kClose);
-    lay_out();
+    use_dpi(GetDpiForWindow(handle()));
     fill_filter();
 }
 
@@ -77,16 +78,19 @@ RecordWindow::~RecordWindow() {
     if (HWND window = handle()) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }
 
-void RecordWindow::lay_out() {
-    const unsigned dpi = GetDpiForWindow(handle()) == 0 ? kFormDpi : GetDpiForWindow(handle());
-    const auto px = [dpi](int length) { return scale_for_dpi(length, dpi); };
-    font_.reset(CreateFontW(-px(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"SimSun"));
+void RecordWindow::use_dpi(unsigned dpi) {
+    dpi_ = dpi == 0 ? kFormDpi : dpi;
+    font_ = form_font(dpi_);
     for (HWND child = GetWindow(handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     for (int column = 0; column < kRecordColumnCount; ++column)
-        SendMessageW(table_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(px(kColumnWidths[column]), 0));
+        SendMessageW(table_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column),
+                     MAKELPARAM(scale_for_dpi(kColumnWidths[column], dpi_), 0));
+    lay_out();
+}
 
+void RecordWindow::lay_out() {
+    const auto px = [this](int length) { return scale_for_dpi(length, dpi_); };
     RECT client{};
     GetClientRect(handle(), &client);
     const int width = client.right, height = client.bottom;
@@ -106,9 +110,8 @@ void RecordWindow::show() {
     fill_filter();
     if (!IsWindowVisible(handle())) {
         // Its size at the monitor's density, over the middle of its owner.
-        const unsigned dpi = GetDpiForWindow(handle()) == 0 ? kFormDpi : GetDpiForWindow(handle());
-        RECT frame{0, 0, scale_for_dpi(kWidth, dpi), scale_for_dpi(kHeight, dpi)};
-        AdjustWindowRectExForDpi(&frame, kRecordWindowStyle, FALSE, 0, dpi);
+        RECT frame{0, 0, scale_for_dpi(kWidth, dpi_), scale_for_dpi(kHeight, dpi_)};
+        AdjustWindowRectExForDpi(&frame, kRecordWindowStyle, FALSE, 0, dpi_);
         RECT owner{};
         GetWindowRect(GetWindow(handle(), GW_OWNER), &owner);
         const int width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -205,9 +208,9 @@ LRESULT RecordWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_DPICHANGED: {
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        use_dpi(HIWORD(wparam));
         SetWindowPos(handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        lay_out();
         return 0;
     }
     case WM_CLOSE:

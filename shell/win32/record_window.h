@@ -53,12 +53,16 @@ public:
 private:
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    // The font and the column widths for a monitor of `dpi`, then lay_out().
+    void use_dpi(unsigned dpi);
+    // The controls' places in the client area as it is now.
     void lay_out();
     void fill_filter();
     void fill_table();
 
     RecordListing listing_;
     OwnedWindow window_;
+    unsigned dpi_ = 0;
     OwnedFont font_;
     HWND filter_ = nullptr;  // these are children of the window
     HWND table_ = nullptr;

@@ -148,6 +148,19 @@ TEST_F(RunRecordTest, TheRecordWindowFromTheListsMenuShowsExportsAndForgets) {
     open_record();
     EXPECT_EQ(app_->record_window(), record);
     EXPECT_TRUE(IsWindowVisible(record->handle()));
+
+    // A bigger window gives the table the room; a column the user widened
+    // keeps its width.
+    SendMessageW(rows, LVM_SETCOLUMNWIDTH, kRecordTitle, MAKELPARAM(300, 0));
+    RECT frame{}, table_before{}, table_after{};
+    GetWindowRect(record->handle(), &frame);
+    GetWindowRect(rows, &table_before);
+    SetWindowPos(record->handle(), nullptr, 0, 0, frame.right - frame.left + 50, frame.bottom - frame.top + 30,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(rows, &table_after);
+    EXPECT_EQ(table_after.right - table_after.left, table_before.right - table_before.left + 50);
+    EXPECT_EQ(table_after.bottom - table_after.top, table_before.bottom - table_before.top + 30);
+    EXPECT_EQ(SendMessageW(rows, LVM_GETCOLUMNWIDTH, kRecordTitle, 0), 300);
 }
 
 TEST_F(RunRecordTest, TheFilterShowsOneAccountsApplications) {
