@@ -19,9 +19,9 @@ struct ListMenuActions {
 
 // The list's context menu for `row` (-1: none) at a screen point: 打开商品页面
 // and 复制商品地址 for a row with an address, 复制整行 for a row, 导出列表… for
-// a list with rows, and 申请记录… always; then what the chosen entry does. The cells are read
-// when an entry is chosen: an apply run may have written the row's result
-// meanwhile.
+// a list with rows, and 申请记录… always; then what the chosen entry does.
+// The cells are read when an entry is chosen: an apply run may have written
+// the row's result meanwhile.
 void run_list_menu(HWND owner, const WindowOps& rows, int row, POINT at, const ListMenuActions& actions);
 
 }  // namespace trialdesk

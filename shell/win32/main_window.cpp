@@ -664,10 +664,6 @@ void MainWindow::set_column_width(int column, int width) {
     list_->set_column_width(column, width);
 }
 
-}  // namespace trialdesk
-
-namespace trialdesk {
-
 void MainWindow::set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) {
     const std::optional<RunProgress> shown = progress_slot_.update(kind, progress);
     if (!shown) {

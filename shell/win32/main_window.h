@@ -12,8 +12,8 @@
 
 #include "service/run_progress.h"
 #include "service/window_ops.h"
-#include "shell/win32/csv_export.h"
 #include "shell/window_hooks.h"
+#include "shell/win32/csv_export.h"
 #include "shell/win32/handles.h"
 #include "shell/win32/listing_view.h"
 

@@ -9,8 +9,8 @@
 # program starts and keeps running for a few seconds; the uninstaller runs
 # silently and leaves no file, shortcut or key of the installation behind.
 # The user's remembered choices and record of applications stay, as Windows
-# programs usually leave a user's data. The prefix draws with Wine's null display driver: the program's
-# window needs no X server.
+# programs usually leave a user's data. The prefix draws with Wine's null
+# display driver: the program's window needs no X server.
 set -euo pipefail
 usage() { local code=${1:-2}; echo "usage: tests/scripts/windows_install_check.sh INSTALLER.exe PORTABLE.zip" >&$((code ? 2 : 1)); exit "$code"; }
 case "${1:-}" in -h|--help) usage 0 ;; esac
