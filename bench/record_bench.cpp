@@ -15,6 +15,7 @@
 #include <string>
 
 #include "service/apply_record.h"
+#include "text/code_page.h"
 
 using namespace trialdesk;
 using Clock = std::chrono::steady_clock;
@@ -24,19 +25,17 @@ namespace {
 constexpr int kLines = 100'000;
 constexpr int kRounds = 5;
 
-std::string u8(std::u8string_view text) { return {reinterpret_cast<const char*>(text.data()), text.size()}; }
-
 void write_record(const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary);
     for (int i = 0; i < kLines; ++i) {
         const std::string id = std::to_string(1'000'000 + i % 30'000);
         out << record_line({.time = "2024-05-01 14:03:22",
-                            .account = i % 7 == 0 ? u8(u8"张三") : "demo",
+                            .account = i % 7 == 0 ? utf8_bytes(u8"张三") : "demo",
                             .trial_id = id,
-                            .title = u8(u8"经典保温杯 加厚款 大容量 ") + id,
+                            .title = utf8_bytes(u8"经典保温杯 加厚款 大容量 ") + id,
                             .address = "http://vip.trialdesk.localhost:47380/" + id + ".html",
                             .accepted = i % 5 != 0,
-                            .reason = i % 50 == 0 ? u8(u8"连接超时") : ""});
+                            .reason = i % 50 == 0 ? utf8_bytes(u8"连接超时") : ""});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,9 @@ TEST(ApplyCuts, AcceptedOnlyWithTheExactMarker) {
 }
 
 // Apply runs against the demo service, with a thread playing the UI thread.
+const GbkText kSucceeded = gbk(u8"申请成功");
+const GbkText kFailed = gbk(u8"申请失败");
+
 class ApplyRunTest : public ::testing::Test {
 protected:
     ApplyRunTest()
@@ -101,6 +105,19 @@ protected:
                             ascii(trial.copies), ascii("9"), utf8_to_gbk(trial.shipping),
                             ascii(std::to_string(trial.id)), ascii(demo::trial_address(trial, suffix()))});
         window_.set_check_state(window_.row_count() - 1, ticked ? 1 : 0);
+    }
+
+    // The list from a pattern: 'T' ticked, '.' not, 'S' ticked and reading
+    // "申请成功" already, 'F' ticked and reading "申请失败"; row r holds trial
+    // index r + 1.
+    void set_rows(std::string_view pattern) {
+        window_.delete_all_rows();
+        for (int row = 0; row < static_cast<int>(pattern.size()); ++row) {
+            const char kind = pattern[static_cast<std::size_t>(row)];
+            add_row(row + 1, kind != '.');
+            if (kind == 'S') window_.set_cell_text(row, kColumnResult, kSucceeded);
+            if (kind == 'F') window_.set_cell_text(row, kColumnResult, kFailed);
+        }
     }
 
     void start() {
@@ -180,9 +197,6 @@ protected:
     WorkerRuns runs_{queue_};
 };
 
-const GbkText kSucceeded = gbk(u8"申请成功");
-const GbkText kFailed = gbk(u8"申请失败");
-
 TEST_F(ApplyRunTest, ThreeTickedRowsOfFiveAndASecondRunCountingOn) {
     sign_in();
     // Trials 1 to 5 of the catalogue; trial 5 is closed and always refuses.
@@ -247,8 +261,7 @@ TEST_F(ApplyRunTest, AnEmptyListOnlyOpensAndClosesTheRun) {
 }
 
 // Where the waits fall and how long each is, among the requests of a run.
-// Rows: 'T' ticked, '.' not, 'S' ticked and reading "申请成功" already, 'F'
-// ticked and reading "申请失败"; row r holds trial index r + 1.
+// Rows as set_rows() takes them.
 TEST_F(ApplyRunTest, TheIntervalIsWaitedOnlyBetweenTwoRowsAppliedFor) {
     const struct {
         const char* intent;
@@ -274,12 +287,7 @@ TEST_F(ApplyRunTest, TheIntervalIsWaitedOnlyBetweenTwoRowsAppliedFor) {
     sign_in();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intent);
-        window_.delete_all_rows();
-        for (int row = 0; c.rows[row] != '\0'; ++row) {
-            add_row(row + 1, c.rows[row] != '.');
-            if (c.rows[row] == 'S') window_.set_cell_text(row, kColumnResult, kSucceeded);
-            if (c.rows[row] == 'F') window_.set_cell_text(row, kColumnResult, kFailed);
-        }
+        set_rows(c.rows);
         window_.set_text(Control::编辑框_间隔, ascii(c.interval));
         at_first_wait_ = c.at_first_wait ? std::function<void()>([&] { c.at_first_wait(window_); }) : nullptr;
         clear_timeline();
@@ -653,7 +661,7 @@ TEST_F(ApplyRunTest, RowsAppliedForInAnEarlierRunArePassedLikeSucceededOnes) {
 TEST_F(ApplyRunTest, TheProgressBarCountsTheTickedRowsAndMarksTheRowAppliedFor) {
     const struct {
         const char* intent;
-        const char* rows;  // as in the interval cases
+        const char* rows;  // as set_rows() takes them
         const char* interval;
         std::vector<std::string> progress;
         std::vector<int> marked;
@@ -667,12 +675,7 @@ TEST_F(ApplyRunTest, TheProgressBarCountsTheTickedRowsAndMarksTheRowAppliedFor) 
     sign_in();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intent);
-        window_.delete_all_rows();
-        for (int row = 0; c.rows[row] != '\0'; ++row) {
-            add_row(row + 1, c.rows[row] != '.');
-            if (c.rows[row] == 'S') window_.set_cell_text(row, kColumnResult, kSucceeded);
-            if (c.rows[row] == 'F') window_.set_cell_text(row, kColumnResult, kFailed);
-        }
+        set_rows(c.rows);
         window_.set_text(Control::编辑框_间隔, ascii(c.interval));
         const std::size_t before = window_.progress_history().size();
         const std::size_t marks_before = window_.marked_rows().size();
