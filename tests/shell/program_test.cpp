@@ -124,13 +124,15 @@ protected:
     }
     ~ProgramRunTest() override { gate_.release_all(); }
 
-    // A start of the program, as the user makes it the next day.
-    void start_program() {
+    // A start of the program, as the user makes it the next day; the record
+    // in the test's folder unless `record_file` says otherwise.
+    void start_program(std::filesystem::path record_file = {}) {
         ui_.reset();
         program_.reset();
         window_.emplace();
+        if (record_file.empty()) record_file = folder_ / "apply-record.tsv";
         program_.emplace(Endpoints::demo(demo_.port()),
-                         ProgramSetup{.record_file = folder_ / "apply-record.tsv", .notifier = &notices_});
+                         ProgramSetup{.record_file = record_file, .notifier = &notices_});
         ui_.emplace(program_->queue(), *window_);
         program_->window_created(*window_);
         window_->set_text(Control::编辑框_间隔, ascii("0"));
@@ -270,12 +272,7 @@ TEST_F(ProgramRunTest, ARunThatEndsByItselfNotifiesOnlyWhileTheWindowIsNotActive
 }
 
 TEST_F(ProgramRunTest, AnUnwritableRecordIsToldOnTheTotalsFromTheStart) {
-    ui_.reset();
-    program_.reset();
-    window_.emplace();
-    program_.emplace(Endpoints::demo(demo_.port()), ProgramSetup{.record_file = folder_.path()});
-    ui_.emplace(program_->queue(), *window_);
-    program_->window_created(*window_);
+    start_program(folder_.path());  // a folder where the file should be
     EXPECT_NE(find_text(window_->part_tool_tip(1), gbk(u8"申请记录没有保存")), -1);
     EXPECT_EQ(window_->part_tool_tip(2), window_->part_tool_tip(1));
     EXPECT_EQ(window_->part_text(1), gbk(u8"申请成功：0个"));
