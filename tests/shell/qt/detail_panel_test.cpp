@@ -17,9 +17,9 @@
 #include "shell/qt/listing_model.h"
 #include "shell/qt/qt_text.h"
 #include "shell_fixture.h"
-#include "support/trial_row.h"
 #include "support/jpeg_bytes.h"
 #include "support/raw_server.h"
+#include "support/trial_row.h"
 #include "text/code_page.h"
 #include "url_catcher.h"
 

@@ -18,8 +18,8 @@
 #include "shell/win32/picture_box.h"
 #include "shell/win32/registry_store.h"
 #include "shell/win32/wide_text.h"
-#include "text/code_page.h"
 #include "support/trial_row.h"
+#include "text/code_page.h"
 #include "window_fixture.h"
 
 namespace trialdesk {
