@@ -11,6 +11,7 @@
 #include "service/apply_record.h"
 #include "service/record_file.h"
 #include "support/temp_folder.h"
+#include "text/code_page.h"
 
 namespace trialdesk {
 namespace {
@@ -27,14 +28,12 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
     out << bytes;
 }
 
-std::string u8(std::u8string_view text) { return {reinterpret_cast<const char*>(text.data()), text.size()}; }
-
 ApplyRecordEntry entry(const std::string& account, const std::string& id, bool accepted,
                        const std::string& reason = {}) {
     return {.time = "2024-05-01 14:03:22",
             .account = account,
             .trial_id = id,
-            .title = u8(u8"经典保温杯 ") + id,
+            .title = utf8_bytes(u8"经典保温杯 ") + id,
             .address = "http://vip.example.com/" + id + ".html",
             .accepted = accepted,
             .reason = reason};
@@ -42,10 +41,10 @@ ApplyRecordEntry entry(const std::string& account, const std::string& id, bool a
 
 TEST(ApplyRecordFormat, OneLineOfSevenTabSeparatedFields) {
     EXPECT_EQ(record_line(entry("demo", "1000001", true)),
-              u8(u8"2024-05-01 14:03:22\tdemo\t1000001\t经典保温杯 1000001\thttp://vip.example.com/1000001.html\t"
+              utf8_bytes(u8"2024-05-01 14:03:22\tdemo\t1000001\t经典保温杯 1000001\thttp://vip.example.com/1000001.html\t"
                  u8"申请成功\t\n"));
-    EXPECT_EQ(record_line(entry(u8(u8"张三"), "7", false, u8(u8"连接被拒绝"))),
-              u8(u8"2024-05-01 14:03:22\t张三\t7\t经典保温杯 7\thttp://vip.example.com/7.html\t申请失败\t连接被拒绝\n"));
+    EXPECT_EQ(record_line(entry(utf8_bytes(u8"张三"), "7", false, utf8_bytes(u8"连接被拒绝"))),
+              utf8_bytes(u8"2024-05-01 14:03:22\t张三\t7\t经典保温杯 7\thttp://vip.example.com/7.html\t申请失败\t连接被拒绝\n"));
 }
 
 TEST(ApplyRecordFormat, EveryFieldReadsBackWhateverItHolds) {
@@ -58,7 +57,9 @@ TEST(ApplyRecordFormat, EveryFieldReadsBackWhateverItHolds) {
          {"2024-01-01 00:00:00", "a", "1", "x\ty\nz\r\n", "http://a/1.html", false, "reason"}},
         {"backslashes, also before t and n", {"t", "a\\b", "1", "\\t\\n\\", "\\", true, "\\"}},
         {"empty fields but the time", {"t", "", "", "", "", false, ""}},
-        {"Chinese everywhere", {u8(u8"二〇二四"), u8(u8"张三"), "1", u8(u8"试用"), "http://x/", true, u8(u8"超时")}},
+        {"Chinese everywhere",
+         {utf8_bytes(u8"二〇二四"), utf8_bytes(u8"张三"), "1", utf8_bytes(u8"试用"), "http://x/", true,
+          utf8_bytes(u8"超时")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,12 +76,12 @@ TEST(ApplyRecordFormat, LinesThatAreNotTheFormatsArePassedOver) {
         const char* name;
         std::string line;
     } cases[] = {
-        {"six fields", "t\ta\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\n"},
-        {"eight fields", "t\ta\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\t\t\n"},
-        {"another result", "t\ta\t1\tx\thttp://a/\t" + u8(u8"已申请") + "\t\n"},
-        {"no time", "\ta\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\t\n"},
-        {"an unknown escape", "t\ta\\q\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\t\n"},
-        {"a backslash at the end of a field", "t\ta\\\t1\tx\thttp://a/\t" + u8(u8"申请成功") + "\t\n"},
+        {"six fields", "t\ta\t1\tx\thttp://a/\t" + utf8_bytes(u8"申请成功") + "\n"},
+        {"eight fields", "t\ta\t1\tx\thttp://a/\t" + utf8_bytes(u8"申请成功") + "\t\t\n"},
+        {"another result", "t\ta\t1\tx\thttp://a/\t" + utf8_bytes(u8"已申请") + "\t\n"},
+        {"no time", "\ta\t1\tx\thttp://a/\t" + utf8_bytes(u8"申请成功") + "\t\n"},
+        {"an unknown escape", "t\ta\\q\t1\tx\thttp://a/\t" + utf8_bytes(u8"申请成功") + "\t\n"},
+        {"a backslash at the end of a field", "t\ta\\\t1\tx\thttp://a/\t" + utf8_bytes(u8"申请成功") + "\t\n"},
         {"an empty line", "\n"},
     };
     for (const auto& c : cases) {
