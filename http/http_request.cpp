@@ -117,7 +117,10 @@ ByteBuffer request(const GbkText& url, const HttpRequestOptions& options) {
     }
 
     ByteBuffer body = std::move(answer.body.bytes());
-    if (end.end == TransferEnd::abandoned) body.clear();
+    if (end.end == TransferEnd::abandoned) {
+        body.clear();
+        end.failure = RequestFailure::abandoned;
+    }
     const bool answered = end.end == TransferEnd::answered && answer.headers.complete();
     if (options.failure != nullptr) {
         // A transfer that the library saw end well can still lack a whole

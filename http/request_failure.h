@@ -12,6 +12,7 @@ enum class RequestFailure {
     unusable_url,    // the URL or the proxy text cannot be requested (a blank, a control byte): nothing was sent
     too_large,       // the body grew past kMaxBodyBytes: the transfer was ended there
     jar_busy,        // another request held the session cookie jar for the whole time limit: nothing was sent
+    abandoned,       // the program is closing (abandon_requests): cut off, so whether the service got it is unknown
 };
 
 }  // namespace trialdesk

@@ -3,6 +3,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -140,35 +142,52 @@ ApplyRecord::ApplyRecord(std::filesystem::path file) : file_(std::move(file)) {}
 void ApplyRecord::load() {
     if (file_.empty()) return;
     std::lock_guard file_lock(file_mutex_);
-    std::string bytes;
-    std::string problem;
+    std::string read_problem;
+    std::string write_problem;
+    bool left_alone = false;
     std::vector<ApplyRecordEntry> entries;
-    if (!read_whole_file(file_, bytes)) {
-        problem = "read: cannot read the file";
-    } else {
-        entries = parse_record(bytes);
-        bytes.clear();
-        bytes.shrink_to_fit();
-        // Opened for appending now, so that a place where nothing can be
-        // written shows at start-up rather than at the first application.
-        problem = append_line_durably(file_, {}, kTornLineEnd);
+    try {
+        std::string bytes;
+        switch (read_whole_file(file_, kLargestRecordRead, bytes)) {
+            case FileRead::unreadable: read_problem = "read: cannot read the file"; break;
+            case FileRead::too_large:
+                read_problem = "read: larger than " + std::to_string(kLargestRecordRead >> 20) + " MiB, left as it is";
+                left_alone = true;
+                break;
+            case FileRead::read:
+                entries = parse_record(bytes);
+                bytes.clear();
+                bytes.shrink_to_fit();
+                // Opened for appending now, so that a place where nothing can
+                // be written shows at start-up rather than at the first
+                // application.
+                write_problem = append_line_durably(file_, {}, kTornLineEnd);
+                break;
+        }
+    } catch (const std::exception& error) {  // out of memory, above all: the program starts all the same
+        entries.clear();
+        entries.shrink_to_fit();
+        read_problem = std::string("read: ") + error.what();
     }
     std::lock_guard lock(data_mutex_);
     for (const ApplyRecordEntry& entry : entries) remember(entry);
     entries_ = std::move(entries);
-    problem_ = std::move(problem);
+    read_problem_ = std::move(read_problem);
+    write_problem_ = std::move(write_problem);
+    left_alone_ = left_alone;
 }
 
 bool ApplyRecord::kept() const {
     std::lock_guard lock(data_mutex_);
-    return problem_.empty();
+    return read_problem_.empty() && write_problem_.empty();
 }
 
 GbkText ApplyRecord::problem() const {
     std::lock_guard lock(data_mutex_);
-    if (problem_.empty()) return {};
+    const std::string& problem = read_problem_.empty() ? write_problem_ : read_problem_;
+    if (problem.empty()) return {};
     return gbk(u8"申请记录没有保存：") + utf8_to_gbk(utf8_bytes(file_.u8string())) +
-           gbk(u8"（") + utf8_to_gbk(problem_) + gbk(u8"）");
+           gbk(u8"（") + utf8_to_gbk(problem) + gbk(u8"）");
 }
 
 void ApplyRecord::set_account(const GbkText& name) {
@@ -183,16 +202,31 @@ std::string ApplyRecord::account() const {
 }
 
 bool ApplyRecord::append(const ApplyRecordEntry& entry) {
-    std::string problem;
+    bool written = true;
     if (!file_.empty()) {
         std::lock_guard file_lock(file_mutex_);
-        problem = append_line_durably(file_, record_line(entry), kTornLineEnd);
+        std::string lines;
+        bool left_alone = false;
+        {
+            std::lock_guard lock(data_mutex_);
+            lines = unwritten_;
+            left_alone = left_alone_;
+        }
+        lines += record_line(entry);
+        std::string problem = left_alone ? std::string() : append_line_durably(file_, lines, kTornLineEnd);
+        written = !left_alone && problem.empty();
+        std::lock_guard lock(data_mutex_);
+        if (written) {
+            unwritten_.clear();
+            write_problem_.clear();
+        } else {
+            unwritten_ = std::move(lines);
+            if (!problem.empty()) write_problem_ = std::move(problem);
+        }
     }
-    const bool written = problem.empty();
     std::lock_guard lock(data_mutex_);
     remember(entry);
     entries_.push_back(entry);
-    if (!written) problem_ = std::move(problem);
     return written;
 }
 
@@ -216,6 +250,10 @@ bool ApplyRecord::forget() {
     std::lock_guard lock(data_mutex_);
     entries_.clear();
     succeeded_.clear();
+    unwritten_.clear();
+    read_problem_.clear();
+    write_problem_.clear();
+    left_alone_ = false;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -49,11 +50,21 @@ const GbkText& applied_before_text();
 // The local time now, as the record writes it.
 std::string record_time_now();
 
+// The largest record file read at start-up. A line takes about 200 bytes,
+// so 64 MiB hold some 300,000 applications: decades of daily use (twenty a
+// day for thirty years are some 45 MiB). A larger file is no record of this
+// program's making (a damaged disk, another file saved in its place), and
+// reading it would hold the window and its memory for nothing.
+inline constexpr std::uintmax_t kLargestRecordRead = std::uintmax_t{64} << 20;
+
 // The program's record of applications, kept in a file between runs. Every
 // apply result is appended and on the disk before the row shows it; lines
 // are never rewritten. A file that cannot be read or written never stops
-// anything: the record then says it is not kept, and why. Thread-safe: the
-// apply worker appends while the window reads.
+// anything: the record then says it is not kept, and why. Lines that could
+// not be written are kept and written, in order, with the next line that
+// can be. A file larger than kLargestRecordRead is neither read nor written
+// to: it stays as it is. Thread-safe: the apply worker appends while the
+// window reads.
 class ApplyRecord {
 public:
     // `file` empty: no record is kept, and none is missed.
@@ -64,7 +75,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
     // At start-up: reads what the file holds, and makes sure it can be
-    // appended to (making it when missing).
+    // appended to (making it when missing). Never throws.
     void load();
 
     // Whether every line so far reached the disk; false also when the file
@@ -80,8 +91,10 @@ public:
     void set_account(const GbkText& name);
     std::string account() const;  // UTF-8
 
-    // Appends an application: on the disk before it returns (false when it
-    // could not be written; the entry is still remembered for this run).
+    // Appends an application: on the disk before it returns, after the
+    // lines that could not be written before (false when it could not be
+    // written; the entry is still remembered, and its line kept for the
+    // next append).
     bool append(const ApplyRecordEntry& entry);
 
     // Whether `account` (UTF-8) applied for `trial_id` with success before.
@@ -89,8 +102,9 @@ public:
 
     std::vector<ApplyRecordEntry> entries() const;  // in file order, oldest first
 
-    // Forgets every application: the file goes. False when it could not
-    // be removed (it then stays as it was, and so do the entries).
+    // Forgets every application, and the lines not written yet: the file
+    // goes, and the record is kept again. False when it could not be
+    // removed (it then stays as it was, and so do the entries).
     bool forget();
 
 private:
@@ -102,7 +116,13 @@ private:
     std::vector<ApplyRecordEntry> entries_;
     std::unordered_set<std::string> succeeded_;  // account, a zero byte, trial id
     std::string account_;
-    std::string problem_;  // UTF-8, empty while kept
+    // Why the record is not kept (UTF-8, empty while it is): the file could
+    // not be read at start-up, which holds until it is forgotten, or the
+    // last line could not be written, until one can.
+    std::string read_problem_;
+    std::string write_problem_;
+    std::string unwritten_;    // lines that did not reach the file yet, in order
+    bool left_alone_ = false;  // a file too large to read is not written to either
 };
 
 }  // namespace trialdesk

@@ -49,6 +49,7 @@ struct NextStep {
     std::int32_t interval = 0;        // read when a wait is due before that row
     int done = 0;                     // ticked rows done, those passed over included
     int total = 0;                    // ticked rows, as they stand now
+    bool gave_up = false;             // the run gave up with a row still to apply for
 };
 
 // Whether a row failed because the service could not be reached: its apply
@@ -82,11 +83,24 @@ bool applied_already(const WindowOps& window, int row) {
     return result == succeeded_text() || result == applied_before_text();
 }
 
+// Whether the record holds the row's trial as applied for with success by
+// the signed-in account, whatever the row reads: a run stopped before the
+// row showed its answer, or another run of the program, may have put it
+// there. The record is asked as well as the row, so that a trial is never
+// applied for twice.
+bool recorded_success(const ApplyRecord* record, const WindowOps& window, int row) {
+    if (!record) return false;
+    const GbkText trial_id = window.cell_text(row, kColumnTrialId);
+    return !trial_id.empty() && record->applied_before(record->account(), gbk_to_utf8(trial_id));
+}
+
 // On the UI thread: the first row from `from` on, below `rows`, that is
 // ticked and has not been applied for already. Counts the ticked rows it
 // passes over into `step.done`, and sets `step.total` to that and the
-// ticked rows from the one found on.
-std::optional<RowToApply> next_row_to_apply(const WindowOps& window, int from, NextStep& step) {
+// ticked rows from the one found on. With `mark`, a row passed over because
+// of the record reads "已申请" from then on.
+std::optional<RowToApply> next_row_to_apply(WindowOps& window, const ApplyRecord* record, int from, NextStep& step,
+                                            bool mark) {
     std::optional<RowToApply> found;
     int ahead = 0;
     for (int row = from; row < step.rows; ++row) {
@@ -94,6 +108,12 @@ std::optional<RowToApply> next_row_to_apply(const WindowOps& window, int from, N
         if (found) {
             ++ahead;
         } else if (applied_already(window, row)) {
+            ++step.done;
+        } else if (recorded_success(record, window, row)) {
+            if (mark) {
+                window.set_cell_text(row, kColumnResult, applied_before_text());
+                window.set_cell_tool_tip(row, kColumnResult, {});
+            }
             ++step.done;
         } else {
             found = RowToApply{row, window.cell_text(row, kColumnTrialId), window.cell_text(row, kColumnAddress),
@@ -126,7 +146,8 @@ void show_applied(WindowOps& window, const AppliedRow& applied) {
         window.cell_text(row.row, kColumnAddress) != row.address)
         return;
     window.set_cell_text(row.row, kColumnResult, applied.accepted ? succeeded_text() : gbk(u8"申请失败"));
-    if (!applied.tool_tip.empty()) window.set_cell_tool_tip(row.row, kColumnResult, applied.tool_tip);
+    // Also when empty: a tip of an earlier failure must not stay on a success.
+    window.set_cell_tool_tip(row.row, kColumnResult, applied.tool_tip);
 }
 
 }  // namespace
@@ -134,7 +155,8 @@ void show_applied(WindowOps& window, const AppliedRow& applied) {
 void show_totals(WindowOps& window, const ApplyTotals& totals, const GbkText& record_problem) {
     window.set_part_text(1, total_text(u8"申请成功：", totals.succeeded));
     window.set_part_text(2, total_text(u8"申请失败：", totals.failed));
-    if (record_problem.empty()) return;
+    // Also when empty: the lines that could not be written may have been
+    // written since.
     window.set_part_tool_tip(1, record_problem);
     window.set_part_tool_tip(2, record_problem);
 }
@@ -187,14 +209,31 @@ std::optional<ApplySummary> run_auto_apply(RunContext& run, const Endpoints& end
     RequestFailure last_failure = RequestFailure::none;
     ApplySummary summary;
 
+    // A stop cuts the run short, but not what the service answered already:
+    // the row applied for last, on the disk already, still shows its result
+    // and the totals count it, so that neither the user nor a later run can
+    // take it for a trial never applied for.
+    const auto stopped = [&]() -> std::optional<ApplySummary> {
+        if (!applied) return std::nullopt;
+        ++(applied->accepted ? totals.succeeded : totals.failed);
+        run.on_ui_thread_even_if_stopped([shown = *applied, counted = totals,
+                                          record_problem = record ? record->problem() : GbkText()](
+                                             WindowOps& window) {
+            show_applied(window, shown);
+            show_totals(window, counted, record_problem);
+        });
+        applied.reset();
+        return std::nullopt;
+    };
+
     for (;;) {
-        if (run.stop_requested()) return std::nullopt;
+        if (run.stop_requested()) return stopped();
         ApplyTotals counted = totals;
         if (applied) ++(applied->accepted ? counted.succeeded : counted.failed);
         const bool give_up = network_failures >= kNetworkFailuresThatEndARun;
         const GbkText record_problem = record ? record->problem() : GbkText();
 
-        const auto next = run.on_ui_thread([rows, from, done, applied, counted, wait_due, give_up,
+        const auto next = run.on_ui_thread([rows, from, done, applied, counted, wait_due, give_up, record,
                                             record_problem](WindowOps& window) {
             NextStep step{rows};
             step.done = done + (applied ? 1 : 0);
@@ -204,11 +243,17 @@ std::optional<ApplySummary> run_auto_apply(RunContext& run, const Endpoints& end
             }
             if (applied) show_applied(window, *applied);
             // Every row visited shows the totals, whether it sent anything
-            // or not; the totals count a row only once it is shown, so a
-            // run stopped before that writes nothing more, totals included.
+            // or not; the totals count a row once it is shown here, or by
+            // the hand-over of a run stopped before (stopped() above).
             if (applied || from < step.rows) show_totals(window, counted, record_problem);
-            if (give_up) return step;
-            step.row = next_row_to_apply(window, from, step);
+            if (give_up) {
+                // Only when something is left to do: a run whose last row
+                // failed has done all it was asked.
+                NextStep probe = step;
+                step.gave_up = next_row_to_apply(window, record, from, probe, false).has_value();
+                if (step.gave_up) return step;
+            }
+            step.row = next_row_to_apply(window, record, from, step, true);
             if (step.row && wait_due) step.interval = text_to_int(window.text(Control::编辑框_间隔));
             if (step.row) {
                 const bool waits = step.interval > 0;
@@ -217,13 +262,14 @@ std::optional<ApplySummary> run_auto_apply(RunContext& run, const Endpoints& end
             }
             return step;
         });
-        if (!next) return std::nullopt;
+        if (!next) return stopped();
         totals = counted;
         if (applied) ++(applied->accepted ? summary.succeeded : summary.failed);
         applied.reset();
         rows = next->rows;
         done = next->done;
         if (run.stop_requested()) return std::nullopt;
+        summary.gave_up = next->gave_up;
         if (!next->row) break;
 
         if (std::exchange(wait_due, false) && next->interval > 0) {
@@ -242,6 +288,10 @@ std::optional<ApplySummary> run_auto_apply(RunContext& run, const Endpoints& end
         const RowToApply& row = *next->row;
         const std::optional<ApplyOutcome> outcome = apply_for_item(run, endpoints, jar, row.trial_id, row.address);
         if (!outcome) return std::nullopt;
+        // Cut off because the program is closing: whether the service got
+        // it is unknown, and it is no refusal of the service's. Nothing is
+        // recorded, so a later run takes the trial for one not applied for.
+        if (outcome->apply_failure == RequestFailure::abandoned) return std::nullopt;
         applied = AppliedRow{row, outcome->accepted, failure_tool_tip(endpoints, row, *outcome)};
         // On the disk before the row shows it.
         if (record) record->append(record_entry(record->account(), row, applied->accepted, applied->tool_tip));
@@ -255,9 +305,8 @@ std::optional<ApplySummary> run_auto_apply(RunContext& run, const Endpoints& end
         from = row.row + 1;
     }
 
-    // The run gave up when the service stopped answering; the rows it did
-    // not reach stay as they are.
-    summary.gave_up = network_failures >= kNetworkFailuresThatEndARun;
+    // The run gave up when the service stopped answering with rows still to
+    // apply for; the rows it did not reach stay as they are.
     const auto ended = run.on_ui_thread(
         [status = summary.gave_up ? gbk(u8"工作状态：申请中止，") + network_failure_reason(last_failure)
                                   : gbk(u8"工作状态：申请完毕"),

@@ -52,8 +52,8 @@ struct ApplySummary {
     bool gave_up = false;  // the service stopped answering
 };
 
-// Shows the apply totals in parts 1 and 2 of the status bar; when the
-// record is not being kept, their tool tips say so.
+// Shows the apply totals in parts 1 and 2 of the status bar; their tool
+// tips say why the record is not being kept, and are empty while it is.
 void show_totals(WindowOps& window, const ApplyTotals& totals, const GbkText& record_problem);
 
 // The body of an apply run. Walks the rows as they stood at the start, top
@@ -66,9 +66,15 @@ void show_totals(WindowOps& window, const ApplyTotals& totals, const GbkText& re
 // interval, read afresh each time. A row whose apply request brought no
 // answer reads "申请失败" with the network's reason in its tool tip; three
 // such rows in a row, with no answer from the service between them, end the
-// run as aborted, the rows beyond left as they were. At the end the bar and
-// the mark go. Returns at once, touching the window no more, when the run is
-// asked to stop; gives what it did only when it ended by itself.
+// run as aborted, the rows beyond left as they were (a run with no row left
+// to apply for ends as finished). A ticked row whose trial the record holds
+// as applied for with success by the signed-in account is passed over too,
+// and reads "已申请". At the end the bar and the mark go. Returns at once
+// when the run is asked to stop, touching the window no more but for the
+// row applied for last: an answer of the service shows in its row and the
+// totals even then. An apply request cut off because the program is
+// closing is recorded nowhere: its answer is unknown. Gives what the run did
+// only when it ended by itself.
 std::optional<ApplySummary> run_auto_apply(RunContext& run, const Endpoints& endpoints, SessionCookieJar& jar,
                                            ApplyTotals& totals, ApplyRecord* record = nullptr);
 

@@ -114,10 +114,11 @@ bool collect_page(RunContext& run, const Endpoints& endpoints, const ListingQuer
     if (run.stop_requested()) return false;
     std::vector<ListingItem> items = listing_items(endpoints, page_text);
     if (items.empty()) return true;
-    std::vector<bool> applied = applied_before(record, items);
-    const auto added = run.on_ui_thread([items = std::move(items), applied = std::move(applied),
-                                         width_rule](WindowOps& window) {
-        return append_rows(window, items, applied, width_rule);
+    const auto added = run.on_ui_thread([items = std::move(items), record, width_rule](WindowOps& window) {
+        // Asked on the UI thread, with the page's rows: a sign-in as another
+        // account, which marks the rows for that account, cannot come
+        // between the marks and their rows.
+        return append_rows(window, items, applied_before(record, items), width_rule);
     });
     if (added) fetched.rows += *added;
     return added.has_value();

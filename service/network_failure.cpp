@@ -11,7 +11,8 @@ GbkText network_failure_reason(RequestFailure failure) {
     case RequestFailure::too_large: return gbk(u8"返回内容过大");
     case RequestFailure::jar_busy: return gbk(u8"请求未发送");
     case RequestFailure::unusable_url: return gbk(u8"地址无效");
-    case RequestFailure::other: break;
+    case RequestFailure::other:
+    case RequestFailure::abandoned: break;
     }
     return gbk(u8"连接中断");  // also for a value that names no cause
 }

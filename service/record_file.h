@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,8 +23,16 @@ std::filesystem::path application_data_folder();
 std::string append_line_durably(const std::filesystem::path& file, std::string_view line,
                                 std::string_view torn_line_end = "\n");
 
-// Reads the whole of `file`. False when it exists but cannot be read; a
-// missing file reads as empty.
-bool read_whole_file(const std::filesystem::path& file, std::string& bytes);
+// What reading a file came to.
+enum class FileRead {
+    read,        // the whole file is in `bytes`; a missing file reads as empty
+    unreadable,  // it exists but cannot be read (or is no regular file)
+    too_large,   // it holds more than the bytes allowed: nothing was kept
+};
+
+// Reads the whole of `file`, when it holds at most `most` bytes. A file
+// larger than that is not read past `most` + 1 bytes, so that no file can
+// make the reader wait or grow beyond that.
+FileRead read_whole_file(const std::filesystem::path& file, std::uintmax_t most, std::string& bytes);
 
 }  // namespace trialdesk

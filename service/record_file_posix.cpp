@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,23 @@ void sync_folder(const std::filesystem::path& folder) {
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+// Makes `folder` and every missing folder above it. Each one made is only
+// as lasting as the entry for it in the folder that holds it: that one is
+// synced too, from the top down.
+std::string make_folders_durably(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error);
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error) return reason("mkdir", error.value());
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made) sync_folder(made->parent_path());
+    return {};
+}
+
 }  // namespace
 
 std::filesystem::path application_data_folder() {
@@ -61,9 +79,7 @@ std::filesystem::path application_data_folder() {
 
 std::string append_line_durably(const std::filesystem::path& file, std::string_view line,
                                 std::string_view torn_line_end) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return reason("mkdir", error.value());
+    if (std::string problem = make_folders_durably(file.parent_path()); !problem.empty()) return problem;
     const Descriptor fd(::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
     if (fd.get() < 0) return reason("open", errno);
     struct stat status {};

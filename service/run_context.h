@@ -34,6 +34,15 @@ public:
     template <class Operation>
     auto on_ui_thread(Operation operation);
 
+    // Hands `operation` (callable with WindowOps&) to the UI thread without
+    // waiting for it, to be carried out even when this run is stopped
+    // meanwhile; only a closed queue (the window is gone) drops it. For what
+    // a stopped run must still show: an answer the service gave. Queued
+    // before the run ends, it comes before anything the next run of this
+    // kind hands over.
+    template <class Operation>
+    void on_ui_thread_even_if_stopped(Operation operation);
+
     // Waits `ms` milliseconds (not at all for 0 or less); gives stopped at
     // once when the stop request is set meanwhile.
     WaitResult wait_unless_stopped(std::int32_t ms) const;
@@ -92,7 +101,24 @@ private:
     std::shared_ptr<HandOff<Result>> state_;
 };
 
+// An operation of no run: no stop request drops it.
+template <class Operation>
+class DetachedOperation final : public UiOperation {
+public:
+    explicit DetachedOperation(Operation operation) : UiOperation(nullptr), operation_(std::move(operation)) {}
+    void run(WindowOps& window) override { operation_(window); }
+    void drop() override {}
+
+private:
+    Operation operation_;
+};
+
 }  // namespace detail
+
+template <class Operation>
+void RunContext::on_ui_thread_even_if_stopped(Operation operation) {
+    queue_.post(std::make_shared<detail::DetachedOperation<Operation>>(std::move(operation)));
+}
 
 template <class Operation>
 auto RunContext::on_ui_thread(Operation operation) {

@@ -6,8 +6,11 @@ namespace trialdesk {
 
 RunProgress apply_progress(int done, int total, std::int32_t wait_ms) {
     GbkText text = gbk(u8"申请 ") + ascii(std::to_string(done) + "/" + std::to_string(total));
-    if (wait_ms > 0)
-        text += gbk(u8"，下一个 ") + ascii(std::to_string((wait_ms + 999) / 1000)) + gbk(u8" 秒后");
+    if (wait_ms > 0) {
+        // Rounded up, without the sum that would overflow near the largest wait.
+        const std::int32_t seconds = wait_ms / 1000 + (wait_ms % 1000 != 0 ? 1 : 0);
+        text += gbk(u8"，下一个 ") + ascii(std::to_string(seconds)) + gbk(u8" 秒后");
+    }
     return {done, total, text};
 }
 

@@ -13,7 +13,9 @@ namespace {
 bool looks_like_a_formula(std::string_view cell) {
     if (cell.starts_with('\t') || cell.starts_with('\r')) return true;
     const auto points = utf8_code_points(cell);
-    if (!points) return false;  // cells are converted to UTF-8 whole; nothing else gets here
+    // Not UTF-8 (a field of a damaged record file, say): what a spreadsheet
+    // makes of its bytes is unknown, so it is kept as text.
+    if (!points) return true;
     for (const char32_t c : *points) {
         if (is_blank_or_control(c)) continue;
         return c == U'=' || c == U'+' || c == U'-' || c == U'@';
@@ -21,10 +23,17 @@ bool looks_like_a_formula(std::string_view cell) {
     return false;
 }
 
-std::string csv_field(std::string_view cell) {
+// The cell as a spreadsheet may take it: an apostrophe in front of one it
+// would take for a formula.
+std::string defused(std::string_view cell) {
     std::string text;
     if (looks_like_a_formula(cell)) text.push_back('\'');
     text.append(cell);
+    return text;
+}
+
+std::string csv_field(std::string_view cell) {
+    std::string text = defused(cell);
     if (text.find_first_of(",;\t\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {
@@ -70,7 +79,7 @@ std::string row_text(const WindowOps& window, int row) {
         std::string cell = gbk_to_utf8(window.cell_text(row, column));
         for (char& c : cell)
             if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-        text += cell;
+        text += defused(cell);
     }
     return text;
 }

@@ -16,8 +16,8 @@ namespace trialdesk {
 // would take for a formula can fetch addresses or run commands there: one
 // whose first character, after anything a spreadsheet may trim (blanks of
 // every width, line breaks, control characters), is "=", "+", "-" or "@",
-// and any cell that starts with a tab or a CR, gets an apostrophe in
-// front, which spreadsheets show as plain text.
+// and any cell that starts with a tab or a CR or is not UTF-8, gets an
+// apostrophe in front, which spreadsheets show as plain text.
 std::string csv_document(const std::vector<std::vector<std::string>>& rows);
 
 // The list as such a file: a header row of "勾选" (the check box, "1" or
@@ -25,7 +25,9 @@ std::string csv_document(const std::vector<std::vector<std::string>>& rows);
 std::string listing_csv(const WindowOps& window);
 
 // A row's eight cells joined by tabs, as spreadsheets take a pasted row; a
-// tab or a line break inside a cell becomes a blank. UTF-8.
+// tab or a line break inside a cell becomes a blank, and a cell that a
+// spreadsheet would take for a formula gets an apostrophe in front, as in
+// csv_document. UTF-8.
 std::string row_text(const WindowOps& window, int row);
 
 }  // namespace trialdesk

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <string>
 #include <utility>
 
 #include "http/http_request.h"
@@ -7,6 +8,7 @@
 #include "service/login.h"
 #include "service/record_file.h"
 #include "shell/window_handlers.h"
+#include "text/code_page.h"
 
 namespace trialdesk {
 
@@ -42,7 +44,14 @@ void Program::window_created(WindowOps& window) {
 void Program::login_clicked(WindowOps& window) {
     const GbkText name = window.text(Control::编辑框_用户名);
     on_login_clicked(window, endpoints_, jar_);
-    if (window.text(Control::标签_登陆状态) == gbk(u8"状态：登陆成功")) record_.set_account(name);
+    if (window.text(Control::标签_登陆状态) != gbk(u8"状态：登陆成功")) return;
+    const std::string before = record_.account();
+    const bool other_account = !before.empty() && gbk_to_utf8(name) != before;
+    record_.set_account(name);
+    // Another account than the one signed in before: before any 全选 or run
+    // can act on the rows, what they say was applied for is what this
+    // account applied for. (Before the first sign-in nothing was collected.)
+    if (other_account) mark_rows_for_account(window, record_);
 }
 
 void Program::list_clicked(WindowOps& window) {
@@ -60,6 +69,10 @@ void Program::collect_clicked(WindowOps& window) {
 
 void Program::apply_clicked(WindowOps& window) {
     apply_toggle(window, apply_runs_, endpoints_, jar_, totals_, {&record_, notifier_});
+}
+
+void Program::record_forgotten(WindowOps& window) {
+    clear_applied_marks(window);
 }
 
 std::optional<GbkText> Program::closing() {

@@ -67,6 +67,8 @@ public:
     void item_page_pressed(const WindowOps& window, const std::function<void(const GbkText& url)>& open_in_browser);
     void collect_clicked(WindowOps& window);
     void apply_clicked(WindowOps& window);
+    // The record window forgot the record: the rows lose their "已申请" marks.
+    void record_forgotten(WindowOps& window);
     // The window is about to go: every run is asked to stop, every request
     // in flight ends and the queue closes. Gives the page to open in the
     // browser the first time; nothing after that.

@@ -90,7 +90,7 @@ bool acceptable_text(const std::string& text, TextRule rule) {
         return false;
     const std::int32_t value = text_to_int(GbkText(text));
     if (rule == TextRule::page_limit) return value >= 1 && value <= 999;
-    if (rule == TextRule::interval) return value >= 100;
+    if (rule == TextRule::interval) return value >= 100 && value <= kLongestInterval;
     return true;
 }
 

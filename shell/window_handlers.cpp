@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 #include "service/listing_collection.h"
+#include "text/code_page.h"
 #include "text/text_ops.h"
 
 namespace trialdesk {
@@ -97,7 +99,28 @@ void clamp_page_limit(WindowOps& window) {
 }
 
 void clamp_interval(WindowOps& window) {
-    if (text_to_int(window.text(Control::编辑框_间隔)) < 100) window.set_text(Control::编辑框_间隔, ascii("100"));
+    const std::int32_t interval = text_to_int(window.text(Control::编辑框_间隔));
+    if (interval < 100) window.set_text(Control::编辑框_间隔, ascii("100"));
+    if (interval > kLongestInterval) window.set_text(Control::编辑框_间隔, ascii(std::to_string(kLongestInterval)));
+}
+
+void mark_rows_for_account(WindowOps& window, const ApplyRecord& record) {
+    const std::string account = record.account();
+    const int rows = window.row_count();
+    for (int row = 0; row < rows; ++row) {
+        const GbkText trial_id = window.cell_text(row, kColumnTrialId);
+        const bool applied = !trial_id.empty() && record.applied_before(account, gbk_to_utf8(trial_id));
+        const GbkText status = applied ? applied_before_text() : GbkText();
+        if (window.cell_text(row, kColumnResult) == status) continue;
+        window.set_cell_text(row, kColumnResult, status);
+        window.set_cell_tool_tip(row, kColumnResult, {});
+    }
+}
+
+void clear_applied_marks(WindowOps& window) {
+    const int rows = window.row_count();
+    for (int row = 0; row < rows; ++row)
+        if (window.cell_text(row, kColumnResult) == applied_before_text()) window.set_cell_text(row, kColumnResult, {});
 }
 
 void toggle_select_all(WindowOps& window) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "http/cookie_jar.h"
 #include "service/auto_apply.h"
 #include "service/endpoints.h"
@@ -26,13 +28,28 @@ void clear_list(WindowOps& window);
 // 编辑框_页数 lost the focus: kept within 1 to 999.
 void clamp_page_limit(WindowOps& window);
 
-// 编辑框_间隔 lost the focus: at least 100.
+// The longest interval the box keeps: a day, in milliseconds. Longer pauses
+// between two applications are no use, and the bound keeps every figure
+// made from it far from overflowing.
+inline constexpr std::int32_t kLongestInterval = 86'400'000;
+
+// 编辑框_间隔 lost the focus: kept within 100 to kLongestInterval.
 void clamp_interval(WindowOps& window);
 
 // 按钮_全选: its caption is its state; "全选" checks every row but those
 // that read "已申请" and turns into "反选", which unchecks every row (it does
 // not invert each one).
 void toggle_select_all(WindowOps& window);
+
+// The signed-in account changed: every row's 申请状态 follows that account.
+// A row whose trial it applied for with success before, as the record shows,
+// reads "已申请"; every other row's status goes, with its tool tip: what the
+// rows said was done, or failed, was the other account's.
+void mark_rows_for_account(WindowOps& window, const ApplyRecord& record);
+
+// The record was forgotten: no row reads "已申请" any more (results of this
+// run of the program stay).
+void clear_applied_marks(WindowOps& window);
 
 // What the runs use beyond the window, each of which may be missing: the
 // record of applications, and the desktop notifications at a run's end.

@@ -80,6 +80,7 @@ void App::show_record() {
     if (!record_window_) {
         record_window_ = new RecordWindow(program_.record(), window_.get());
         record_window_->setAttribute(Qt::WA_DeleteOnClose);
+        record_window_->forgotten = [this] { program_.record_forgotten(*window_); };
     } else {
         record_window_->refresh();
     }

@@ -140,7 +140,10 @@ void RecordWindow::export_csv() {
 
 void RecordWindow::forget() {
     if (!dialogs.confirm(this, to_qstring(RecordListing::forget_question()))) return;
-    if (!listing_.forget()) dialogs.show_failure(this, to_qstring(u8"申请记录未能清除。"));
+    if (!listing_.forget())
+        dialogs.show_failure(this, to_qstring(u8"申请记录未能清除。"));
+    else if (forgotten)
+        forgotten();
     fill_filter();
 }
 

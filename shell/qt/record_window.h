@@ -49,6 +49,9 @@ public:
     RecordWindow(ApplyRecord& record, QWidget* parent);
 
     RecordDialogs dialogs = standard_record_dialogs();
+    // Called once the record was forgotten, so that the main window's rows
+    // lose their "已申请" marks.
+    std::function<void()> forgotten;
 
     void refresh();
 

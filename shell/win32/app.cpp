@@ -48,7 +48,10 @@ bool App::pre_translate(MSG& message) {
 
 void App::show_record() {
     // One record window: a second 申请记录… brings it forward, read afresh.
-    if (!record_window_) record_window_ = std::make_unique<RecordWindow>(program_.record(), window_->handle());
+    if (!record_window_) {
+        record_window_ = std::make_unique<RecordWindow>(program_.record(), window_->handle());
+        record_window_->forgotten = [this] { program_.record_forgotten(*window_); };
+    }
     record_window_->show();
 }
 

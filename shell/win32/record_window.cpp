@@ -173,7 +173,10 @@ void RecordWindow::export_csv() {
 
 void RecordWindow::forget() {
     if (!dialogs.confirm(handle(), to_wide(RecordListing::forget_question()))) return;
-    if (!listing_.forget()) dialogs.show_failure(handle(), to_wide(u8"申请记录未能清除。"));
+    if (!listing_.forget())
+        dialogs.show_failure(handle(), to_wide(u8"申请记录未能清除。"));
+    else if (forgotten)
+        forgotten();
     fill_filter();
 }
 

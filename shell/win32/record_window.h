@@ -32,6 +32,9 @@ public:
     RecordWindow& operator=(const RecordWindow&) = delete;
 
     RecordDialogs dialogs = standard_record_dialogs();
+    // Called once the record was forgotten, so that the main window's rows
+    // lose their "已申请" marks.
+    std::function<void()> forgotten;
 
     // Reads the record again and shows the window in front.
     void show();

@@ -63,9 +63,11 @@ TEST_F(Abandonment, EndsTheRequestInFlightAndEveryLaterOne) {
         JarSession session(jar);
         session.merge(ascii("a=1"));
     }
+    RequestFailure failure = RequestFailure::none;
     auto pending = std::async(std::launch::async, [&] {
         GbkText fresh = ascii("unwritten");
-        ByteBuffer body = http_request(ascii(slow.url()), {.cookies = &jar, .new_cookies = &fresh});
+        ByteBuffer body =
+            http_request(ascii(slow.url()), {.cookies = &jar, .new_cookies = &fresh, .failure = &failure});
         return std::make_pair(std::move(body), fresh);
     });
     ASSERT_TRUE(slow.wait_for_requests(1));
@@ -73,6 +75,8 @@ TEST_F(Abandonment, EndsTheRequestInFlightAndEveryLaterOne) {
     const auto [body, fresh] = pending.get();
     EXPECT_TRUE(body.empty());
     EXPECT_EQ(fresh, GbkText());
+    // Cut off by the program, not refused by the service: its answer is unknown.
+    EXPECT_EQ(failure, RequestFailure::abandoned);
     EXPECT_EQ(jar.text(), ascii("a=1"));  // merged as after a broken exchange
     EXPECT_TRUE(slow.wait_for_hang_up()) << "the connection is closed at once";
 
@@ -80,8 +84,11 @@ TEST_F(Abandonment, EndsTheRequestInFlightAndEveryLaterOne) {
     // the jar's guard back.
     RawServer fast{RawReply{http_response("200 OK", "Set-Cookie: b=2\r\n", "ok")}};
     GbkText headers = ascii("unwritten");
-    EXPECT_TRUE(http_request(ascii(fast.url("/later")), {.cookies = &jar, .response_headers = &headers}).empty());
+    EXPECT_TRUE(http_request(ascii(fast.url("/later")),
+                             {.cookies = &jar, .response_headers = &headers, .failure = &failure})
+                    .empty());
     EXPECT_EQ(headers, GbkText());
+    EXPECT_EQ(failure, RequestFailure::abandoned);
     EXPECT_EQ(jar.text(), ascii("a=1"));
 
     allow_requests();

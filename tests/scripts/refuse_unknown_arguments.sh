@@ -27,5 +27,7 @@ check 2 scripts/fuzz five
 check 2 scripts/package -Dnot-a-setting
 check 2 scripts/package --windows --bogus
 check 2 tests/scripts/windows_install_check.sh --bogus
+check 2 tests/scripts/run_check.sh --bogus
+check 0 tests/scripts/run_check.sh --help
 check 2 scripts/check-install /tmp extra
 exit $failed

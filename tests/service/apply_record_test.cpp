@@ -1,6 +1,8 @@
 // The record of applications: its line format, what reading makes of a
 // file a crash cut short, and a place where nothing can be written.
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -191,6 +193,91 @@ TEST(ApplyRecordFile, ForgettingRemovesTheFileAndWhatItSaid) {
     ApplyRecord again(file);
     again.load();
     EXPECT_EQ(again.entries(), std::vector<ApplyRecordEntry>{entry("demo", "2", true)});
+}
+
+// A damaged disk or another file saved in the record's place: reading it
+// would hold the start for as long as it takes and all the memory it needs.
+// It is not read and not written to; the program starts and says so.
+TEST(ApplyRecordFile, AFileLargerThanTheBoundIsNeitherReadNorTouched) {
+    const std::string first = record_line(entry("demo", "1", true));
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+    } cases[] = {
+        {"one byte past the bound", kLargestRecordRead + 1},
+        {"three gigabytes without a line feed", std::uintmax_t{3} << 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto file = folder / "apply-record.tsv";
+        write_file(file, first + "x");
+        std::filesystem::resize_file(file, c.size);  // sparse: no disk space, no time
+        const auto written_at = std::filesystem::last_write_time(file);
+
+        ApplyRecord record(file);
+        record.load();
+        EXPECT_FALSE(record.kept());
+        EXPECT_NE(record.problem().bytes().find("64 MiB"), std::string::npos) << gbk_to_utf8(record.problem());
+        EXPECT_TRUE(record.entries().empty());
+        EXPECT_FALSE(record.append(entry("demo", "2", true)));
+        EXPECT_TRUE(record.applied_before("demo", "2"));  // remembered while the program runs
+
+        EXPECT_EQ(std::filesystem::file_size(file), c.size);
+        EXPECT_EQ(std::filesystem::last_write_time(file), written_at);
+        std::ifstream in(file, std::ios::binary);
+        std::string start(first.size(), '\0');
+        in.read(start.data(), static_cast<std::streamsize>(start.size()));
+        EXPECT_EQ(start, first);
+        in.close();
+
+        // Forgetting it is the user's own choice: then a new record begins.
+        EXPECT_TRUE(record.forget());
+        EXPECT_TRUE(record.kept());
+        EXPECT_TRUE(record.append(entry("demo", "3", true)));
+        EXPECT_EQ(file_text(file), record_line(entry("demo", "3", true)));
+    }
+}
+
+// A line that cannot be written (a spreadsheet holding the file open, a
+// full disk) is not lost: it goes to the file, in order, with the next line
+// that can be written, and the record is kept again.
+TEST(ApplyRecordFile, LinesThatCouldNotBeWrittenGoWithTheNextThatCan) {
+    TempFolder folder;
+    const auto blocker = folder / "data";
+    const auto file = blocker / "apply-record.tsv";
+    write_file(blocker, "x");  // a file where the record's folder belongs
+    ApplyRecord record(file);
+    record.load();
+    EXPECT_FALSE(record.append(entry("demo", "1", true)));
+    EXPECT_FALSE(record.append(entry("demo", "2", false, "timeout")));
+    EXPECT_FALSE(record.kept());
+
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(record.append(entry("demo", "3", true)));
+    EXPECT_TRUE(record.kept());
+    EXPECT_TRUE(record.problem().empty());
+    EXPECT_EQ(file_text(file), record_line(entry("demo", "1", true)) + record_line(entry("demo", "2", false, "timeout")) +
+                                   record_line(entry("demo", "3", true)));
+    EXPECT_TRUE(record.append(entry("demo", "4", true)));  // written once only
+    EXPECT_EQ(file_text(file).size(), (record_line(entry("demo", "1", true)) + record_line(entry("demo", "2", false, "timeout")) +
+                                       record_line(entry("demo", "3", true)) + record_line(entry("demo", "4", true)))
+                                          .size());
+}
+
+TEST(ApplyRecordFile, ForgettingEndsTheNotSavedState) {
+    TempFolder folder;
+    const auto file = folder / "apply-record.tsv";
+    std::filesystem::create_directory(file);  // an empty folder in the file's place
+    ApplyRecord record(file);
+    record.load();
+    EXPECT_FALSE(record.append(entry("demo", "1", true)));
+    EXPECT_FALSE(record.kept());
+    EXPECT_TRUE(record.forget());
+    EXPECT_TRUE(record.kept());
+    EXPECT_TRUE(record.problem().empty());
+    EXPECT_TRUE(record.append(entry("demo", "2", true)));
+    EXPECT_EQ(file_text(file), record_line(entry("demo", "2", true)));  // the forgotten line stays forgotten
 }
 
 TEST(ApplyRecordFile, NoFileKeepsNoRecordAndMissesNone) {

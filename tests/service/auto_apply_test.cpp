@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -16,9 +17,11 @@
 #include "demo/listing_page.h"
 #include "fake_window.h"
 #include "http/expected_request.h"
+#include "http/http_request.h"
 #include "service/auto_apply.h"
 #include "service/login.h"
 #include "service/network_failure.h"
+#include "service/run_progress.h"
 #include "service/worker_runs.h"
 #include "support/raw_server.h"
 #include "support/gbk_print.h"
@@ -56,6 +59,23 @@ TEST(ApplyCuts, CacheKeyIsTheTextUpToTheNextQuote) {
         SCOPED_TRACE(c.intent);
         const ByteBuffer body(c.page.begin(), c.page.end());
         EXPECT_EQ(cache_key(bytes_to_text(body)), ascii(c.key));
+    }
+}
+
+TEST(ApplyProgress, TheSecondsToTheNextRowRoundUpEvenForTheLongestWait) {
+    const struct {
+        std::int32_t wait_ms;
+        const char8_t* text;
+    } cases[] = {
+        {0, u8"申请 1/3"},
+        {1, u8"申请 1/3，下一个 1 秒后"},
+        {1000, u8"申请 1/3，下一个 1 秒后"},
+        {1001, u8"申请 1/3，下一个 2 秒后"},
+        {std::numeric_limits<std::int32_t>::max(), u8"申请 1/3，下一个 2147484 秒后"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait_ms);
+        EXPECT_EQ(apply_progress(1, 3, c.wait_ms).text, gbk(c.text));
     }
 }
 
@@ -316,18 +336,78 @@ TEST_F(ApplyRunTest, AStopWhileAPageIsInFlightSendsNoApplyAndWritesNothing) {
     EXPECT_EQ(window_.part_text(0), gbk(u8"工作状态：正在自动申请中..."));  // no closing step
 }
 
-TEST_F(ApplyRunTest, AStopWhileTheApplyIsInFlightWritesNeitherRowNorTotals) {
+// The service's answer to an apply request that was under way when the run
+// was stopped: it reached the record, so it reaches the row and the totals,
+// and the next run sends no second application for the trial.
+TEST_F(ApplyRunTest, AStopWhileTheApplyIsInFlightStillShowsTheAnswerAndNoSecondApplyGoesOut) {
+    ApplyRecord record;
+    record.set_account(ascii("demo"));
+    record_ = &record;
     sign_in();
-    add_row(1, true);
+    set_rows("TT");
     gate_.hold("/detail/apply/");
     start();
     gate_.wait_until_held("/detail/apply/");
     runs_.request_stop();
     gate_.release("/detail/apply/");
     runs_.join();
+    ASSERT_TRUE(ui_.settle());
+    EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, {}}));
+    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：1个"));
+    EXPECT_EQ(window_.part_text(2), gbk(u8"申请失败：0个"));
+    EXPECT_EQ(totals_.succeeded, 1);
+    ASSERT_EQ(record.entries().size(), 1u);
+    EXPECT_TRUE(record.entries()[0].accepted);
+
+    apply();
+    EXPECT_EQ(apply_requests(), (std::vector<std::string>{page_request(1), apply_request(1), page_request(2),
+                                                          apply_request(2)}));
+    EXPECT_EQ(results(), (std::vector<GbkText>{kSucceeded, kSucceeded}));
+    EXPECT_EQ(totals_.succeeded, 2);
+    EXPECT_EQ(record.entries().size(), 2u);
+}
+
+// A row that does not show what the record knows (another run of the
+// program applied for it, say) is not applied for a second time.
+TEST_F(ApplyRunTest, TheRecordIsAskedAsWellAsTheRow) {
+    ApplyRecord record;
+    record.set_account(ascii("demo"));
+    record.append({.time = "2024-05-01 10:00:00", .account = "demo", .trial_id = "1000001", .accepted = true});
+    record.append({.time = "2024-05-01 10:00:01", .account = "other", .trial_id = "1000002", .accepted = true});
+    record.append({.time = "2024-05-01 10:00:02", .account = "demo", .trial_id = "1000003", .accepted = false});
+    record_ = &record;
+    sign_in();
+    set_rows("TTT");
+    window_.set_cell_tool_tip(0, kColumnResult, ascii("an old tip"));
+    apply();
+    EXPECT_EQ(apply_requests(), (std::vector<std::string>{page_request(2), apply_request(2), page_request(3),
+                                                          apply_request(3)}));
+    EXPECT_EQ(results(), (std::vector<GbkText>{applied_before_text(), kSucceeded, kSucceeded}));
+    EXPECT_EQ(window_.cell_tool_tip(0, kColumnResult), GbkText());
+    EXPECT_EQ(totals_.succeeded, 2);
+}
+
+// Closing the window cuts off the apply request in flight: that is no
+// refusal of the service's, and its answer is unknown, so nothing is
+// recorded and a later run takes the trial for one not applied for.
+TEST_F(ApplyRunTest, AnApplyCutOffByTheClosingWindowIsRecordedNowhere) {
+    ApplyRecord record;
+    record.set_account(ascii("demo"));
+    record_ = &record;
+    sign_in();
+    set_rows("T");
+    gate_.hold("/detail/apply/");
+    start();
+    gate_.wait_until_held("/detail/apply/");
+    runs_.request_stop();  // as closing does: the stop, then the abandonment
+    abandon_requests();
+    runs_.join();
+    gate_.release("/detail/apply/");
+    allow_requests();
+    ASSERT_TRUE(ui_.settle());
+    EXPECT_TRUE(record.entries().empty());
     EXPECT_EQ(results(), std::vector<GbkText>{GbkText()});
-    EXPECT_EQ(window_.part_text(1), gbk(u8"申请成功：0个"));
-    EXPECT_EQ(totals_.succeeded, 0);
+    EXPECT_EQ(totals_.failed, 0);
 }
 
 TEST_F(ApplyRunTest, AStopEndsTheWaitAndTheRowAfterItIsNotApplied) {
@@ -543,6 +623,7 @@ TEST_F(ApplyNetworkFailures, ThreeRowsInARowWithoutAnAnswerEndTheRun) {
         const char8_t* aborted_by;  // the short reason; none when the run ends as usual
     } cases[] = {
         {"three dropped applies", "DDDAA", false, "NNNoo", 6, u8"连接中断"},
+        {"the third on the last ticked row ends the run as finished", "DDD.", false, "NNNo", 6, nullptr},
         {"a refusing apply host", "AAAAA", true, "NNNoo", 3, u8"连接被拒绝"},
         {"two are not enough", "DDA", false, "NNS", 6, nullptr},
         {"a refusal answered in between counts anew", "DDRDDDA", false, "NNFNNNo", 12, u8"连接中断"},

@@ -30,6 +30,8 @@ TEST(CsvDocument, FieldsAsASpreadsheetReadsThem) {
         {"a tab first, whatever follows", "\tx", "\"'\tx\""},
         {"a minus inside is no formula", "a-b", "a-b"},
         {"blanks alone stay", "  ", "  "},
+        {"bytes that are no UTF-8 are kept as text", "\xFF=1+1", "'\xFF=1+1"},
+        {"so is a cut-off character before a formula", "\xE4\xBD=1", "'\xE4\xBD=1"},
         {"empty stays empty", "", ""},
     };
     for (const auto& c : cases) {
@@ -54,6 +56,16 @@ TEST(RowText, BreaksInsideACellBecomeBlanks) {
     FakeWindow window;
     window.append_row({ascii("1"), ascii("a\tb\r\nc")});
     EXPECT_EQ(row_text(window, 0), "1\ta b  c\t\t\t\t\t\t");
+}
+
+// A row pasted into a spreadsheet is read as typed there: a title taken
+// from a page must not become a live formula.
+TEST(RowText, CellsASpreadsheetWouldTakeForFormulasAreKeptAsText) {
+    FakeWindow window;
+    window.append_row({ascii("1"), ascii("=HYPERLINK(\"http://x/\")"), ascii("-5"), ascii("\t@SUM(A1)"),
+                       gbk(u8"包邮"), ascii("7"), ascii("+http://vip/7.html")});
+    EXPECT_EQ(row_text(window, 0),
+              u8(u8"1\t'=HYPERLINK(\"http://x/\")\t'-5\t' @SUM(A1)\t包邮\t7\t'+http://vip/7.html\t"));
 }
 
 }  // namespace

@@ -216,6 +216,80 @@ TEST_F(ProgramRunTest, ASecondStartMarksWhatSucceededAndNeitherTicksNorAppliesFo
         EXPECT_EQ(window_->cell_text(row, kColumnResult), GbkText()) << row;
 }
 
+// 停止申请 while the apply request is under way, the service accepting it
+// afterwards: the row shows the success, and 开始申请 again sends no second
+// application for the trial.
+TEST_F(ProgramRunTest, AStopDuringTheApplyRequestNeverLeadsToASecondApplication) {
+    sign_in();
+    collect();
+    window_->set_check_state(0, 1);
+    const GbkText id = window_->cell_text(0, kColumnTrialId);
+    gate_.hold("/detail/apply/" + id.bytes() + "/");
+    program_->apply_clicked(*window_);
+    gate_.wait_until_held("/detail/apply/" + id.bytes() + "/");
+    program_->apply_clicked(*window_);  // stop
+    gate_.release_all();
+    program_->apply_runs().join();
+    ASSERT_TRUE(ui_->settle());
+    EXPECT_EQ(window_->cell_text(0, kColumnResult), gbk(u8"申请成功"));
+    EXPECT_EQ(window_->part_text(1), gbk(u8"申请成功：1个"));
+
+    apply();
+    EXPECT_EQ(apply_posts_for(id), 1u);
+    EXPECT_EQ(program_->record().entries().size(), 1u);
+}
+
+// The 已申请 marks are the signed-in account's: a sign-in as another account
+// changes them before any 全选 or run can act on them, and forgetting the
+// record takes them away.
+TEST_F(ProgramRunTest, TheMarksFollowTheSignedInAccountAndGoWithTheRecord) {
+    sign_in();
+    collect();
+    window_->set_check_state(0, 1);
+    window_->set_check_state(1, 1);
+    apply();
+    const std::vector<GbkText> demos{window_->cell_text(0, kColumnResult), window_->cell_text(1, kColumnResult)};
+    ASSERT_EQ(demos, (std::vector<GbkText>{gbk(u8"申请成功"), gbk(u8"申请成功")}));
+
+    start_program();
+    sign_in();
+    collect();
+    EXPECT_EQ(window_->cell_text(0, kColumnResult), gbk(u8"已申请"));
+    EXPECT_EQ(window_->cell_text(1, kColumnResult), gbk(u8"已申请"));
+    window_->set_cell_text(2, kColumnResult, gbk(u8"申请失败"));  // as a run of demo's leaves it
+    window_->set_cell_tool_tip(2, kColumnResult, ascii("a reason of demo's"));
+
+    // Another account, no new collection: it applied for none of them.
+    sign_in("tester", "a&b+c%d=e \xca\xd4\xd3\xc3");
+    for (int row = 0; row < window_->row_count(); ++row)
+        EXPECT_EQ(window_->cell_text(row, kColumnResult), GbkText()) << row;
+    EXPECT_EQ(window_->cell_tool_tip(2, kColumnResult), GbkText());
+    toggle_select_all(*window_);
+    for (int row = 0; row < window_->row_count(); ++row) EXPECT_EQ(window_->check_state(row), 1) << row;
+    for (int row = 2; row < window_->row_count(); ++row) window_->set_check_state(row, 0);
+    apply();
+    const GbkText first = window_->cell_text(0, kColumnTrialId);
+    EXPECT_EQ(apply_posts_for(first), 2u);  // demo's, and now tester's
+    window_->set_cell_text(3, kColumnResult, gbk(u8"申请成功"));  // as if tester's
+
+    // Back to demo: its marks, and nothing of tester's.
+    sign_in();
+    EXPECT_EQ(window_->cell_text(0, kColumnResult), gbk(u8"已申请"));
+    EXPECT_EQ(window_->cell_text(1, kColumnResult), gbk(u8"已申请"));
+    EXPECT_EQ(window_->cell_text(3, kColumnResult), GbkText());
+
+    // The same account again changes nothing: a run's results stay.
+    window_->set_cell_text(4, kColumnResult, gbk(u8"申请失败"));
+    sign_in();
+    EXPECT_EQ(window_->cell_text(4, kColumnResult), gbk(u8"申请失败"));
+
+    ASSERT_TRUE(program_->record().forget());
+    program_->record_forgotten(*window_);
+    for (int row = 0; row < window_->row_count(); ++row)
+        EXPECT_NE(window_->cell_text(row, kColumnResult), gbk(u8"已申请")) << row;
+    EXPECT_EQ(window_->cell_text(4, kColumnResult), gbk(u8"申请失败"));
+}
+
 TEST_F(ProgramRunTest, TheBarGoesWithAStopAndTheRunShowsNothingAfterIt) {
     sign_in();
     collect();

@@ -69,6 +69,7 @@ inline const UnholdableChoice kUnholdableChoices[] = {
     {"filter/copies", "1e3", Control::编辑框_份数},
     {"filter/applicants", "12 3", Control::编辑框_人数},
     {"apply/interval", "99", Control::编辑框_间隔},
+    {"apply/interval", "86400001", Control::编辑框_间隔},
     {"account/name", "a\nb", Control::编辑框_用户名},
     {"account/name", "a\x7f", Control::编辑框_用户名},
     {"account/name", "\xC2\x85", Control::编辑框_用户名},           // NEL, a C1 control

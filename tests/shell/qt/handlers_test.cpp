@@ -46,6 +46,8 @@ TEST_F(HandlersTest, ClampsOnFocusLoss) {
         {Control::编辑框_页数, "12-3", "12-3"}, {Control::编辑框_间隔, "50", "100"},
         {Control::编辑框_间隔, "-1", "100"},   {Control::编辑框_间隔, "", "100"},
         {Control::编辑框_间隔, "100", "100"},  {Control::编辑框_间隔, "99999", "99999"},
+        {Control::编辑框_间隔, "86400000", "86400000"}, {Control::编辑框_间隔, "86400001", "86400000"},
+        {Control::编辑框_间隔, "2147483647", "86400000"}, {Control::编辑框_间隔, "99999999999", "86400000"},
         {Control::编辑框_份数, "0", "0"},  // the other boxes are never corrected
     };
     for (const auto& c : cases) {

@@ -115,6 +115,9 @@ TEST_F(RunRecordTest, TheRecordWindowFromTheListsMenuShowsExportsAndForgets) {
     collect();
     for (int row : {0, 1, 5}) window().set_check_state(row, 1);  // trial 6 (row 5) has ended
     apply();
+    click(Control::按钮_清空列表);
+    collect();
+    ASSERT_EQ(window().cell_text(0, kColumnResult), gbk(u8"已申请"));
 
     choose(right_click_row(0), u8"申请记录…");
     RecordWindow* record = app_->record_window();
@@ -156,6 +159,9 @@ TEST_F(RunRecordTest, TheRecordWindowFromTheListsMenuShowsExportsAndForgets) {
     record->forget_button()->click();
     EXPECT_EQ(rows->rowCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "apply-record.tsv"));
+    // The list's marks go with the record, as the question said.
+    EXPECT_EQ(window().cell_text(0, kColumnResult), GbkText());
+    EXPECT_EQ(window().cell_text(1, kColumnResult), GbkText());
 
     // The next collection marks nothing.
     click(Control::按钮_清空列表);

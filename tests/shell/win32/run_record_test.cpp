@@ -99,6 +99,9 @@ TEST_F(RunRecordTest, TheRecordWindowFromTheListsMenuShowsExportsAndForgets) {
     collect();
     for (int row : {0, 1, 5}) window().set_check_state(row, 1);  // trial 6 (row 5) has ended
     apply();
+    click(Control::按钮_清空列表);
+    collect();
+    ASSERT_EQ(window().cell_text(0, kColumnResult), gbk(u8"已申请"));
 
     open_record();
     RecordWindow* record = app_->record_window();
@@ -141,6 +144,9 @@ TEST_F(RunRecordTest, TheRecordWindowFromTheListsMenuShowsExportsAndForgets) {
     EXPECT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "apply-record.tsv"));
     EXPECT_FALSE(IsWindowEnabled(record->forget_button()));
+    // The list's marks go with the record, as the question said.
+    EXPECT_EQ(shown_cell(list(), 0, kColumnResult), "");
+    EXPECT_EQ(shown_cell(list(), 1, kColumnResult), "");
 
     // Closing it only hides it; the menu shows it again, read afresh.
     SendMessageW(record->handle(), WM_CLOSE, 0, 0);
