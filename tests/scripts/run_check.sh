@@ -78,8 +78,14 @@ kill -0 "$run_pid" 2>/dev/null || fail "ended by itself a few seconds after its 
 [[ $("$close_window" find TrialDesk) -ge 1 ]] || fail "its window went away by itself"
 
 "$close_window" close TrialDesk || fail "could not ask the window to close"
+# Closing opens the publisher's page; where no browser is installed (as on
+# a build machine) a message box says so and waits: a user reads and closes it.
 for _ in $(seq 60); do
     kill -0 "$run_pid" 2>/dev/null || break
+    if [[ $("$close_window" find 打开网页) -ge 1 ]]; then
+        echo "closing: no browser here, the program said so in a message box"
+        "$close_window" close 打开网页 || true
+    fi
     sleep 0.5
 done
 kill -0 "$run_pid" 2>/dev/null && fail "still running 30 s after its window was closed"
