@@ -19,9 +19,11 @@ GbkText network_failure_reason(RequestFailure failure) {
 
 GbkText network_failure_text(RequestFailure failure, const GbkText& host) {
     if (failure == RequestFailure::none) return {};
-    if (failure == RequestFailure::jar_busy) return gbk(u8"请求未发送：另一个请求尚未结束（") + host + gbk(u8"）");
-    if (failure == RequestFailure::unusable_url) return gbk(u8"请求未发送：地址无效（") + host + gbk(u8"）");
-    return gbk(u8"网络错误：") + network_failure_reason(failure) + gbk(u8"（") + host + gbk(u8"）");
+    // A row without an address names no host: no empty brackets then.
+    const GbkText where = host.empty() ? GbkText() : gbk(u8"（") + host + gbk(u8"）");
+    if (failure == RequestFailure::jar_busy) return gbk(u8"请求未发送：另一个请求尚未结束") + where;
+    if (failure == RequestFailure::unusable_url) return gbk(u8"请求未发送：地址无效") + where;
+    return gbk(u8"网络错误：") + network_failure_reason(failure) + where;
 }
 
 }  // namespace trialdesk

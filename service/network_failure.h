@@ -14,7 +14,8 @@ GbkText network_failure_reason(RequestFailure failure);
 // The same for a tool tip, with the host that was asked:
 // "网络错误：连接被拒绝（host）" and the like, or "请求未发送：…（host）" for
 // a request that never went out (another one kept it, or its address holds
-// what no request can carry); empty when it brought one.
+// what no request can carry), without the brackets when no host is known;
+// empty when it brought one.
 GbkText network_failure_text(RequestFailure failure, const GbkText& host);
 
 }  // namespace trialdesk

@@ -59,6 +59,8 @@ TEST(NetworkFailureWords, ShortForTheStatusBarLongForTheToolTip) {
         const bool failed = c.failure != RequestFailure::none;
         const GbkText words = c.long_form ? gbk(c.long_form) : gbk(u8"网络错误：") + gbk(c.reason);
         EXPECT_EQ(network_failure_text(c.failure, ascii("h:1")), failed ? words + gbk(u8"（h:1）") : GbkText());
+        // A row without an address names no host.
+        EXPECT_EQ(network_failure_text(c.failure, GbkText()), failed ? words : GbkText());
         // The status bar's work-status part holds 16 characters (all double-byte here).
         for (const char8_t* status : {u8"工作状态：采集失败，", u8"工作状态：申请中止，"})
             EXPECT_LE((gbk(status) + network_failure_reason(c.failure)).size(), 2u * 16u);
