@@ -43,6 +43,15 @@ struct StepState {
     DWORD error = ERROR_SUCCESS;
     DWORD bytes = 0;
     bool abandoned = false;
+
+    // The bytes WinHTTP sends from and reads into. After an abandonment or
+    // a time-out the requesting thread closes the handle and goes, while a
+    // send or a read may still be under way: WinHTTP's documentation wants
+    // the POST body until the response has been received or the handle has
+    // closed, and a read's buffer until its completion. Kept here, they
+    // live until the handle's closing callback lets the state go.
+    std::string body;
+    std::string read_buffer = std::string(kReadPiece, '\0');
 };
 
 // The closing flag of the program, and the requests waiting for a step, so
@@ -138,7 +147,6 @@ private:
 struct HopHandles {
     WinHttpUrl url;
     Verb verb = Verb::get;
-    const std::string* body = nullptr;  // the setup's, sent by a POST
     HopAnswer* answer = nullptr;
     std::shared_ptr<StepState> state = std::make_shared<StepState>();
     WinHttpHandle session;
@@ -156,7 +164,7 @@ PreparedHop prepare_hop(const Hop& hop, const HopSetup& setup, HopAnswer& answer
     PreparedHop handles(new HopHandles);
     handles->url = *url;
     handles->verb = hop.verb;
-    handles->body = &setup.body;
+    handles->state->body = setup.body;
     handles->answer = &answer;
 
     // An empty proxy text makes a direct connection, whatever the system's
@@ -216,7 +224,7 @@ std::vector<std::string> winhttp_lines(const HopHandles& handles, const std::vec
         }
         out.push_back(line);
     }
-    if (handles.verb == Verb::post) out.push_back("Content-Length: " + std::to_string(handles.body->size()));
+    if (handles.verb == Verb::post) out.push_back("Content-Length: " + std::to_string(handles.state->body.size()));
     return out;
 }
 
@@ -339,8 +347,8 @@ HopEnd send_hop(HopHandles& handles, const std::vector<std::string>& lines, Cloc
         }
     }
 
-    const DWORD body_size = handles.verb == Verb::post ? static_cast<DWORD>(handles.body->size()) : 0;
-    void* body = body_size > 0 ? const_cast<char*>(handles.body->data()) : WINHTTP_NO_REQUEST_DATA;
+    const DWORD body_size = handles.verb == Verb::post ? static_cast<DWORD>(handles.state->body.size()) : 0;
+    void* body = body_size > 0 ? handles.state->body.data() : WINHTTP_NO_REQUEST_DATA;
     if (!steps.begin(end) ||
         !steps.wait(WinHttpSendRequest(handles.request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, body_size,
                                        body_size, 0),
@@ -363,7 +371,7 @@ HopEnd send_hop(HopHandles& handles, const std::vector<std::string>& lines, Cloc
     const std::optional<DWORD> length = query_number(request, WINHTTP_QUERY_CONTENT_LENGTH);
 
     // The body, as much as has arrived at each step.
-    std::string piece(kReadPiece, '\0');
+    std::string& piece = handles.state->read_buffer;
     std::size_t received = 0;
     for (;;) {
         if (!steps.begin(end) || !steps.wait(WinHttpQueryDataAvailable(request, nullptr), end)) return end;

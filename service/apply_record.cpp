@@ -1,8 +1,10 @@
 #include "service/apply_record.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <system_error>
@@ -36,26 +38,62 @@ void append_escaped(std::string& out, std::string_view field) {
     }
 }
 
-// Undoes append_escaped; nothing for a backslash before anything else.
-std::optional<std::string> unescaped(std::string_view field) {
-    if (field.find('\\') == std::string_view::npos) return std::string(field);
+// A field as the entry keeps it: a view of the kept bytes, or, for a field
+// with escapes, a text of its own with them undone. Nothing for a backslash
+// before anything else.
+std::optional<RecordText> field_text(std::string_view field) {
+    const char* at = field.data();
+    const char* const end = at + field.size();
+    const char* slash = static_cast<const char*>(std::memchr(at, '\\', field.size()));
+    if (slash == nullptr) return RecordText::viewing(field);
     std::string out;
     out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            out += field[i];
-            continue;
-        }
-        if (++i == field.size()) return std::nullopt;
-        switch (field[i]) {
+    while (slash != nullptr) {
+        out.append(at, slash);
+        if (slash + 1 == end) return std::nullopt;
+        switch (slash[1]) {
             case '\\': out += '\\'; break;
             case 't': out += '\t'; break;
             case 'n': out += '\n'; break;
             case 'r': out += '\r'; break;
             default: return std::nullopt;
         }
+        at = slash + 2;
+        slash = static_cast<const char*>(std::memchr(at, '\\', static_cast<std::size_t>(end - at)));
     }
-    return out;
+    out.append(at, end);
+    return RecordText(out);
+}
+
+// Reads a line (without its LF) of bytes that `kept` holds; nothing when
+// it is no line of the format.
+std::optional<ApplyRecordEntry> read_line(std::string_view line, const std::shared_ptr<const std::string>& kept) {
+    std::array<std::string_view, kFields> raw;
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    for (std::size_t i = 0; i < kFields; ++i) {
+        const char* tab = static_cast<const char*>(std::memchr(at, '\t', static_cast<std::size_t>(end - at)));
+        if ((tab == nullptr) != (i + 1 == kFields)) return std::nullopt;  // more or fewer fields than the format's
+        if (tab == nullptr) tab = end;
+        raw[i] = std::string_view(at, static_cast<std::size_t>(tab - at));
+        at = tab + 1;
+    }
+    if (raw[0].empty() || (raw[5] != kAccepted && raw[5] != kRefused)) return std::nullopt;
+    std::array<RecordText, kFields> fields;
+    for (std::size_t i = 0; i < kFields; ++i) {
+        if (i == 5) continue;
+        std::optional<RecordText> field = field_text(raw[i]);
+        if (!field) return std::nullopt;
+        fields[i] = std::move(*field);
+    }
+    return ApplyRecordEntry{.time = std::move(fields[0]),
+                            .account = std::move(fields[1]),
+                            .trial_id = std::move(fields[2]),
+                            .title = std::move(fields[3]),
+                            .address = std::move(fields[4]),
+                            .accepted = raw[5] == kAccepted,
+                            .reason = std::move(fields[6]),
+                            .read_from = kept};
 }
 
 std::string key(std::string_view account, std::string_view trial_id) {
@@ -87,38 +125,28 @@ std::string record_line(const ApplyRecordEntry& entry) {
 }
 
 std::optional<ApplyRecordEntry> parse_record_line(std::string_view line) {
-    std::array<std::string_view, kFields> raw;
-    std::size_t count = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t');
-        if (count == kFields) return std::nullopt;  // more fields than the format has
-        raw[count++] = line.substr(0, tab);
-        if (tab == std::string_view::npos) break;
-        line.remove_prefix(tab + 1);
-    }
-    if (count != kFields || raw[0].empty() || (raw[5] != kAccepted && raw[5] != kRefused)) return std::nullopt;
-    std::array<std::string, kFields> fields;
-    for (std::size_t i = 0; i < kFields; ++i) {
-        auto field = unescaped(raw[i]);
-        if (!field) return std::nullopt;
-        fields[i] = std::move(*field);
-    }
-    return ApplyRecordEntry{.time = std::move(fields[0]),
-                            .account = std::move(fields[1]),
-                            .trial_id = std::move(fields[2]),
-                            .title = std::move(fields[3]),
-                            .address = std::move(fields[4]),
-                            .accepted = raw[5] == kAccepted,
-                            .reason = std::move(fields[6])};
+    const auto kept = std::make_shared<const std::string>(line);
+    return read_line(*kept, kept);
 }
 
 std::vector<ApplyRecordEntry> parse_record(std::string_view bytes) {
+    // What follows the last LF is no line, or one cut off: not kept.
+    return parse_record(std::string(bytes.substr(0, bytes.rfind('\n') + 1)));
+}
+
+std::vector<ApplyRecordEntry> parse_record(std::string&& bytes) {
+    const auto kept = std::make_shared<const std::string>(std::move(bytes));
     std::vector<ApplyRecordEntry> entries;
-    for (;;) {
-        const std::size_t end = bytes.find('\n');
-        if (end == std::string_view::npos) break;  // no line, or one cut off
-        if (auto entry = parse_record_line(bytes.substr(0, end))) entries.push_back(std::move(*entry));
-        bytes.remove_prefix(end + 1);
+    // Room for every line at once: a hundred thousand entries are megabytes,
+    // and growing step by step would copy them over and over.
+    entries.reserve(static_cast<std::size_t>(std::count(kept->begin(), kept->end(), '\n')));
+    const char* at = kept->data();
+    const char* const end = at + kept->size();
+    // What follows the last LF is no line, or one cut off.
+    while (const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
+        if (auto entry = read_line(std::string_view(at, static_cast<std::size_t>(lf - at)), kept))
+            entries.push_back(std::move(*entry));
+        at = lf + 1;
     }
     return entries;
 }
@@ -155,9 +183,7 @@ void ApplyRecord::load() {
                 left_alone = true;
                 break;
             case FileRead::read:
-                entries = parse_record(bytes);
-                bytes.clear();
-                bytes.shrink_to_fit();
+                entries = parse_record(std::move(bytes));  // the entries keep the bytes they view
                 // Opened for appending now, so that a place where nothing can
                 // be written shows at start-up rather than at the first
                 // application.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,21 +11,29 @@
 #include <unordered_set>
 #include <vector>
 
+#include "service/record_text.h"
 #include "text/gbk_text.h"
 
 namespace trialdesk {
 
 // One application as the record keeps it. Texts are UTF-8, as in the file.
 struct ApplyRecordEntry {
-    std::string time;      // local time, "2024-05-01 14:03:22"
-    std::string account;   // the name that signed in
-    std::string trial_id;
-    std::string title;
-    std::string address;
+    RecordText time;      // local time, "2024-05-01 14:03:22"
+    RecordText account;   // the name that signed in
+    RecordText trial_id;
+    RecordText title;
+    RecordText address;
     bool accepted = false;  // "申请成功"; else "申请失败"
-    std::string reason;     // why no answer came, for a network failure; else empty
+    RecordText reason;      // why no answer came, for a network failure; else empty
+    // The file's bytes that the texts read from it view; none for an entry
+    // the program made.
+    std::shared_ptr<const std::string> read_from = {};
 
-    friend bool operator==(const ApplyRecordEntry&, const ApplyRecordEntry&) = default;
+    friend bool operator==(const ApplyRecordEntry& left, const ApplyRecordEntry& right) {
+        return left.time == right.time && left.account == right.account && left.trial_id == right.trial_id &&
+               left.title == right.title && left.address == right.address && left.accepted == right.accepted &&
+               left.reason == right.reason;
+    }
 };
 
 // The record file's format: UTF-8 text, one application a line, each line
@@ -40,8 +49,11 @@ std::optional<ApplyRecordEntry> parse_record_line(std::string_view line);
 // Every line of a record file's bytes, in file order. A last line without
 // its LF (cut off by a crash or a power cut) and any line that is not one of
 // the format's are passed over. Appending closes a cut-off line with a tab,
-// a lone backslash and LF, which makes it no line of the format.
+// a lone backslash and LF, which makes it no line of the format. The
+// entries view one copy of the bytes, which they keep; the second form
+// keeps `bytes` itself, copying nothing.
 std::vector<ApplyRecordEntry> parse_record(std::string_view bytes);
+std::vector<ApplyRecordEntry> parse_record(std::string&& bytes);
 
 // The text a row's 申请状态 reads after a collection when the record shows
 // that the signed-in account applied for its trial with success before.

@@ -32,7 +32,7 @@ void RecordListing::refresh() {
     accounts_.clear();
     std::unordered_set<std::string> seen;
     for (const ApplyRecordEntry& entry : entries_)
-        if (seen.insert(entry.account).second) accounts_.push_back(utf8_to_gbk(entry.account));
+        if (seen.insert(std::string(entry.account)).second) accounts_.push_back(utf8_to_gbk(entry.account));
     const auto found = std::find(accounts_.begin(), accounts_.end(), account);
     filter_by_account(account.empty() || found == accounts_.end() ? -1 : static_cast<int>(found - accounts_.begin()));
 }
@@ -74,7 +74,8 @@ std::string RecordListing::csv() const {
                     utf8_bytes(u8"商品地址"), utf8_bytes(u8"申请状态"), utf8_bytes(u8"原因")});
     for (const std::size_t i : shown_) {
         const ApplyRecordEntry& e = entries_[i];
-        rows.push_back({e.time, e.account, e.trial_id, e.title, e.address, result_text(e), e.reason});
+        rows.push_back({std::string(e.time), std::string(e.account), std::string(e.trial_id), std::string(e.title),
+                        std::string(e.address), result_text(e), std::string(e.reason)});
     }
     return csv_document(rows);
 }

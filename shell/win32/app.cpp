@@ -11,7 +11,7 @@ App::App(Endpoints endpoints, Options options)
     window_ = std::make_unique<MainWindow>(program_.endpoints().publisher_home_url);
     MainWindow& window = *window_;
     route_window_events(program_, window, window.hooks,
-                        [this](const GbkText& url) { options_.open_in_browser(url, window_->handle()); });
+                        [this](const GbkText& url) { open_in_browser(url, window_->handle(), options_.browser); });
     window.hooks.closing = [this] { shut_down(); };
     window.hooks.show_record = [this] { show_record(); };
     window.hooks.store_choices = [this] {
@@ -62,7 +62,8 @@ void App::drain() {
 }
 
 void App::shut_down() {
-    if (const std::optional<GbkText> page = program_.closing()) options_.open_in_browser(*page, window_->handle());
+    if (const std::optional<GbkText> page = program_.closing())
+        open_in_browser(*page, window_->handle(), options_.browser);
 }
 
 }  // namespace trialdesk

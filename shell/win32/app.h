@@ -28,8 +28,9 @@ public:
         ChoicesStore* choices = nullptr;
         // The message loop ends (WM_QUIT) once the window is gone.
         bool quit_when_closed = false;
-        // Opens a web page; tests catch the pages instead.
-        std::function<void(const GbkText& url, HWND parent)> open_in_browser = trialdesk::open_in_browser;
+        // What opening a web page asks of the system; tests catch the pages
+        // instead.
+        BrowserCalls browser = standard_browser_calls();
         // The record of applications and the desktop notices.
         ProgramSetup setup = {};
     };

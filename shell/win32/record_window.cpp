@@ -55,8 +55,11 @@ RecordWindow::RecordWindow(ApplyRecord& record, HWND owner) : listing_(record) {
 
     make_child(handle(), WC_STATICW, u8"账号：", SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, kFilterLabel);
     filter_ = make_child(handle(), WC_COMBOBOXW, u8"", WS_TABSTOP | WS_GROUP | WS_VSCROLL | CBS_DROPDOWNLIST, kFilter);
+    // Owner data: the list holds no rows of its own and asks for the cells
+    // it shows (LVN_GETDISPINFOW), so a record of a hundred thousand lines
+    // shows, and refilters, at the cost of one screenful.
     table_ = make_child(handle(), WC_LISTVIEWW, u8"", WS_TABSTOP | WS_GROUP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
-                                                       LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, kTable);
+                                                       LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA, kTable);
     SendMessageW(table_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
     for (int column = 0; column < kRecordColumnCount; ++column) {
@@ -140,21 +143,42 @@ void RecordWindow::fill_filter() {
 }
 
 void RecordWindow::fill_table() {
-    SendMessageW(table_, WM_SETREDRAW, FALSE, 0);
+    // Deleting first drops the selection and the scroll place of rows that
+    // are no longer the same rows, as refilling an ordinary list did.
     SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
-    for (int row = 0; row < listing_.row_count(); ++row) {
-        for (int column = 0; column < kRecordColumnCount; ++column) {
-            std::wstring text = to_wide(listing_.cell(row, column));
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = row;
-            item.iSubItem = column;
-            item.pszText = text.data();
-            SendMessageW(table_, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(table_, LVM_SETITEMCOUNT, static_cast<WPARAM>(listing_.row_count()), 0);
+    InvalidateRect(table_, nullptr, TRUE);
+}
+
+void RecordWindow::give_cell(NMLVDISPINFOW& asked) const {
+    LVITEMW& item = asked.item;
+    if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) return;
+    const std::wstring text = to_wide(listing_.cell(item.iItem, item.iSubItem));
+    const auto length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+    std::copy_n(text.data(), length, item.pszText);
+    item.pszText[length] = L'\0';
+}
+
+int RecordWindow::find_row(const NMLVFINDITEMW& asked) const {
+    // Typing on the list selects the next row whose first column begins
+    // with what was typed, as in an ordinary list.
+    const LVFINDINFOW& find = asked.lvfi;
+    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || find.psz == nullptr) return -1;
+    const std::wstring_view typed = find.psz;
+    const int count = listing_.row_count();
+    const int start = asked.iStart >= 0 && asked.iStart < count ? asked.iStart : 0;
+    for (int i = 0; i < count; ++i) {
+        const int row = (start + i) % count;
+        if (i > 0 && row == 0 && !(find.flags & LVFI_WRAP)) break;
+        const std::wstring cell = to_wide(listing_.cell(row, kRecordTime));
+        const bool whole = !(find.flags & LVFI_PARTIAL);
+        if ((whole ? cell.size() == typed.size() : cell.size() >= typed.size()) &&
+            CompareStringOrdinal(cell.data(), static_cast<int>(typed.size()), typed.data(),
+                                 static_cast<int>(typed.size()), TRUE) == CSTR_EQUAL) {
+            return row;
         }
     }
-    SendMessageW(table_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(table_, nullptr, TRUE);
+    return -1;
 }
 
 void RecordWindow::choose_account(int entry) {
@@ -199,12 +223,22 @@ LRESULT RecordWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     }
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lparam);
-        // The reason of a network failure, as the result's tool tip.
-        if (header->hwndFrom == table_ && header->code == LVN_GETINFOTIPW) {
+        if (header->hwndFrom != table_) return 0;
+        switch (header->code) {
+        case LVN_GETDISPINFOW:
+            give_cell(*reinterpret_cast<NMLVDISPINFOW*>(lparam));
+            return 0;
+        case LVN_ODFINDITEMW:
+            return find_row(*reinterpret_cast<NMLVFINDITEMW*>(lparam));
+        case LVN_GETINFOTIPW: {
+            // The reason of a network failure, as the result's tool tip.
             auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
             fill_info_tip(*tip, to_wide(listing_.reason(tip->iItem)));
+            return 0;
         }
-        return 0;
+        default:
+            return 0;
+        }
     }
     case WM_SIZE:
         lay_out();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -61,7 +62,12 @@ private:
     // The controls' places in the client area as it is now.
     void lay_out();
     void fill_filter();
+    // Tells the list how many rows the listing shows now.
     void fill_table();
+    // The list's questions about the rows it shows: a cell's text, and the
+    // row that typed letters lead to.
+    void give_cell(NMLVDISPINFOW& asked) const;
+    int find_row(const NMLVFINDITEMW& asked) const;
 
     RecordListing listing_;
     OwnedWindow window_;

@@ -113,5 +113,24 @@ TEST_F(Abandonment, WakesARequestWhoseServerSendsNothing) {
     EXPECT_TRUE(pending.get().empty());
 }
 
+TEST_F(Abandonment, EndsARequestStalledInTheMiddleOfItsBody) {
+    // Part of the body arrives, then nothing: the request is waiting to read
+    // more when the program closes. The rest comes after the request has
+    // gone, into a connection that is no longer read.
+    const std::string answer = http_response("200 OK", "", std::string(20000, 'b'));
+    RawServer stalled{RawReply{.bytes = answer, .stall_at = answer.size() - 12000}};
+    auto pending = std::async(std::launch::async, [&] { return http_request(ascii(stalled.url())); });
+    ASSERT_TRUE(stalled.wait_for_stall());
+    abandon_requests();
+    const bool ended = pending.wait_for(10s) == std::future_status::ready;
+    stalled.release();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(pending.get().empty());
+
+    allow_requests();
+    RawServer fast{RawReply{http_response("200 OK", "", "ok")}};
+    EXPECT_EQ(http_request(ascii(fast.url())), (ByteBuffer{'o', 'k'}));
+}
+
 }  // namespace
 }  // namespace trialdesk

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,37 @@ TEST(ApplyRecordFormat, LinesThatAreNotTheFormatsArePassedOver) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parse_record(good + c.line + good).size(), 2u);
     }
+}
+
+TEST(ApplyRecordFormat, EntriesReadFromBytesOutliveThem) {
+    // Fields read from a file view its bytes; the entries keep them, so an
+    // entry copied out of the record reads the same after the bytes it was
+    // read from, and every other entry, are gone. (Under AddressSanitizer a
+    // field left viewing freed bytes fails here.)
+    const ApplyRecordEntry plain = entry("demo", "1000001", true);
+    const ApplyRecordEntry escaped = entry("a\tb", "2", false, "x\\y\nz");
+    std::optional<ApplyRecordEntry> kept, kept_escaped, one_line;
+    {
+        std::string bytes = record_line(plain) + record_line(escaped) + "cut off";
+        std::vector<ApplyRecordEntry> entries = parse_record(std::move(bytes));
+        ASSERT_EQ(entries.size(), 2u);
+        kept = entries[0];
+        kept_escaped = entries[1];
+        std::string line = record_line(plain);
+        line.pop_back();
+        one_line = parse_record_line(line);
+        line.assign(line.size(), '#');
+    }
+    EXPECT_EQ(kept, plain);
+    EXPECT_EQ(kept_escaped, escaped);
+    EXPECT_EQ(one_line, plain);
+    // Copies and assignments keep what they copy, owned or viewed.
+    ApplyRecordEntry copy = *kept;
+    copy.title = kept_escaped->reason;
+    kept.reset();
+    kept_escaped.reset();
+    EXPECT_EQ(copy.title, "x\\y\nz");
+    EXPECT_EQ(copy.address, plain.address);
 }
 
 TEST(ApplyRecordFile, AppendsReadBackAtTheNextStart) {

@@ -192,6 +192,106 @@ TEST_F(RunRecordTest, TheFilterShowsOneAccountsApplications) {
     EXPECT_EQ(SendMessageW(record->table(), LVM_GETITEMCOUNT, 0, 0), 2);
 }
 
+// Counts the list-view messages a list receives while it lives.
+class ListMessageCount {
+public:
+    explicit ListMessageCount(HWND list) : list_(list) {
+        SetPropW(list_, kCountProp, this);
+        previous_ = SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&counting_procedure));
+    }
+    ~ListMessageCount() {
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, previous_);
+        RemovePropW(list_, kCountProp);
+    }
+    ListMessageCount(const ListMessageCount&) = delete;
+    ListMessageCount& operator=(const ListMessageCount&) = delete;
+
+    int count = 0;
+
+private:
+    static constexpr wchar_t kCountProp[] = L"TrialDeskTestCount";
+    static LRESULT CALLBACK counting_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        auto* self = static_cast<ListMessageCount*>(GetPropW(window, kCountProp));
+        if (message >= LVM_FIRST && message < LVM_FIRST + 0x100) ++self->count;
+        return CallWindowProcW(reinterpret_cast<WNDPROC>(self->previous_), window, message, wparam, lparam);
+    }
+
+    HWND list_;
+    LONG_PTR previous_ = 0;
+};
+
+TEST_F(RunRecordTest, ALongRecordIsShownAndFilteredWithoutHandingTheListEveryRow) {
+    // A record of 3,000 applications by two accounts, written as the
+    // program writes it; every 50th failed for a network reason.
+    constexpr int kLines = 3000;
+    const auto line_entry = [](int i) {
+        return ApplyRecordEntry{.time = "2024-05-01 14:03:" + std::to_string(10 + i % 50),
+                                .account = i % 3 == 0 ? "tester" : "demo",
+                                .trial_id = std::to_string(2'000'000 + i),
+                                .title = "cup " + std::to_string(i),
+                                .address = "http://vip.example/" + std::to_string(i) + ".html",
+                                .accepted = i % 50 != 0,
+                                .reason = i % 50 == 0 ? "timed out " + std::to_string(i) : ""};
+    };
+    {
+        std::ofstream out(folder_ / "apply-record.tsv", std::ios::binary);
+        for (int i = 0; i < kLines; ++i) out << record_line(line_entry(i));
+    }
+    start();
+    open_record();
+    RecordWindow* record = app_->record_window();
+    ASSERT_NE(record, nullptr);
+    HWND rows = record->table();
+    ASSERT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), kLines);
+    // Newest first: row r is line kLines - 1 - r.
+    for (int row : {0, 1, 1500, kLines - 1}) {
+        const ApplyRecordEntry entry = line_entry(kLines - 1 - row);
+        EXPECT_EQ(shown_cell(rows, row, kRecordTime), entry.time) << row;
+        EXPECT_EQ(shown_cell(rows, row, kRecordAccount), entry.account) << row;
+        EXPECT_EQ(shown_cell(rows, row, kRecordTrial), entry.trial_id) << row;
+        EXPECT_EQ(shown_cell(rows, row, kRecordTitle), entry.title) << row;
+        EXPECT_EQ(shown_cell(rows, row, kRecordResult), entry.accepted ? "申请成功" : "申请失败") << row;
+    }
+    // The result's tool tip, as the list asks the window for it.
+    const auto tip_of = [&](int row) {
+        wchar_t text[128] = L"";
+        NMLVGETINFOTIPW tip{};
+        tip.hdr = {rows, static_cast<UINT_PTR>(GetDlgCtrlID(rows)), LVN_GETINFOTIPW};
+        tip.pszText = text;
+        tip.cchTextMax = static_cast<int>(std::size(text));
+        tip.iItem = row;
+        tip.iSubItem = kRecordResult;
+        SendMessageW(record->handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+        return wide_to_utf8(text);
+    };
+    EXPECT_EQ(tip_of(kLines - 1 - 2950), "timed out 2950");
+    EXPECT_EQ(tip_of(kLines - 1 - 2951), "");
+
+    // Only tester's applications: the list is told how many rows there are
+    // now, not given each of them.
+    int messages = 0;
+    {
+        const ListMessageCount counted(rows);
+        record->choose_account(1);  // 全部账号, tester (the first line's), demo
+        messages = counted.count;
+    }
+    EXPECT_LT(messages, 20) << "a message or more for each row";
+    ASSERT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), kLines / 3);
+    EXPECT_EQ(shown_cell(rows, 0, kRecordTrial), std::to_string(2'000'000 + 2997));
+    EXPECT_EQ(shown_cell(rows, kLines / 3 - 1, kRecordTrial), "2000000");
+    EXPECT_EQ(tip_of(kLines / 3 - 1), "timed out 0");
+    // A row that was selected is no row of the new filter's.
+    SendMessageW(rows, LVM_ENSUREVISIBLE, 500, FALSE);
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(rows, LVM_SETITEMSTATE, 500, reinterpret_cast<LPARAM>(&selected));
+    record->choose_account(0);
+    EXPECT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), kLines);
+    EXPECT_EQ(SendMessageW(rows, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+    EXPECT_EQ(SendMessageW(rows, LVM_GETTOPINDEX, 0, 0), 0);
+}
+
 TEST_F(RunRecordTest, ASecondStartShowsTheTrialsAppliedForAsAppliedAndAnUnwritableRecordIsTold) {
     sign_in();
     collect();

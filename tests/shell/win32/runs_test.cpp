@@ -26,7 +26,12 @@ const GbkText kApplyIdle = gbk(u8"开始申请");
 struct PageCatcher {
     std::vector<std::string> opened;
     App::Options options() {
-        return {.open_in_browser = [this](const GbkText& url, HWND) { opened.push_back(utf8(url)); }};
+        return {.browser = {.launch =
+                                [this](HWND, const std::wstring& address) {
+                                    opened.push_back(wide_to_utf8(address));
+                                    return true;
+                                },
+                            .tell = [](HWND, const std::wstring& message) { ADD_FAILURE() << wide_to_utf8(message); }}};
     }
 };
 

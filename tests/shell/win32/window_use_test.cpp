@@ -226,6 +226,50 @@ TEST_F(WindowUseTest, TheListsMenuActsOnTheRowUnderThePointer) {
     EXPECT_EQ(opened, std::vector<GbkText>{window().cell_text(1, kColumnAddress)});
 }
 
+TEST_F(WindowUseTest, OpeningAPageHandsTheShellOnlyAWellFormedWebAddress) {
+    // The program's own opening path, down to the call of the shell.
+    std::vector<std::string> launched, told;
+    app_.reset();
+    app_.emplace(Endpoints::demo(demo_.port()),
+                 App::Options{.browser = {.launch =
+                                              [&](HWND, const std::wstring& address) {
+                                                  launched.push_back(wide_to_utf8(address));
+                                                  return true;
+                                              },
+                                          .tell = [&](HWND, const std::wstring& message) {
+                                              told.push_back(wide_to_utf8(message));
+                                          }}});
+    testing::pump(*app_);
+    catch_menus();
+    menu_choice = kMenuOpenPage;
+    const std::string page = "http://vip" + suffix() + "/1000001.html";
+    const std::string hostile[] = {
+        page + "\" --user-data-dir=C:\\evil \"",  // a quote closes the browser's argument
+        page + " --incognito",                    // a blank starts another
+        page + "\r\n--incognito",
+        page + "\\",  // escapes the closing quote of a launcher's "%1"
+        "file:///C:/Windows/System32/calc.exe",
+    };
+    for (const std::string& address : hostile) {
+        SCOPED_TRACE(address);
+        window().delete_all_rows();
+        window().append_row(testing::trial_row_cells(1, 1'000'001, suffix(), address));
+        told.clear();
+        right_click_row(0);
+        EXPECT_TRUE(launched.empty());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].ends_with("\n" + address)) << told[0];  // the message shows it
+        EXPECT_EQ(wide_to_utf8(clipboard_text(window().handle())), address);
+    }
+
+    window().delete_all_rows();
+    window().append_row(testing::trial_row_cells(1, 1'000'001, suffix(), page));
+    told.clear();
+    right_click_row(0);
+    EXPECT_EQ(launched, std::vector<std::string>{page});
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(WindowUseTest, EntriesWithNothingToActOnAreOffAndCannotBeChosen) {
     catch_menus();
     menu_choice = kMenuCopyRow;
