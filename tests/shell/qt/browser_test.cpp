@@ -2,6 +2,7 @@
 // so and leaves the address on the clipboard.
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -83,6 +84,29 @@ TEST_F(BrowserTest, NothingIsToldWhenABrowserStarts) {
     EXPECT_EQ(message_box_during([&] { window().close(); }), QString());
     EXPECT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// An address from a page reaches the desktop's launcher only when it is a
+// plain web address: a quote or a blank could add arguments to a browser's
+// command line, another scheme could open a file or start a program.
+TEST_F(BrowserTest, AnAddressThatIsNoPlainWebAddressIsNeverLaunched) {
+    testing::UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
+    for (const char* address : {"http://vip.trialdesk.localhost/9.html\" --new-window \"file:///etc/passwd",
+                                "http://vip.trialdesk.localhost/9 .html", "file:///etc/passwd"}) {
+        SCOPED_TRACE(address);
+        window().set_text(Control::标签_商品地址, ascii(address));
+        const QString message = message_box_during(
+            [&] { QTest::mousePress(window().control(Control::标签_商品详情), Qt::LeftButton); });
+        EXPECT_TRUE(message.contains(to_qstring(u8"不能直接打开"))) << message.toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(address));
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(browser.opened.isEmpty()) << browser.opened.join(QStringLiteral(" ")).toStdString();
+
+    window().set_text(Control::标签_商品地址, ascii(trial_address()));
+    QTest::mousePress(window().control(Control::标签_商品详情), Qt::LeftButton);
+    EXPECT_EQ(browser.opened, QStringList{QString::fromStdString(trial_address())});
 }
 
 }  // namespace
