@@ -17,9 +17,14 @@ std::string result_text(const ApplyRecordEntry& entry) {
 }  // namespace
 
 const std::vector<GbkText>& record_column_titles() {
-    static const std::vector<GbkText> titles = {gbk(u8"时间"), gbk(u8"账号"), gbk(u8"商品ID"), gbk(u8"商品名称"),
-                                                gbk(u8"申请状态")};
+    static const std::vector<GbkText> titles = {gbk(u8"时间"),     gbk(u8"账号"),     gbk(u8"商品ID"),
+                                                gbk(u8"商品名称"), gbk(u8"申请状态"), gbk(u8"原因")};
     return titles;
+}
+
+const std::vector<int>& record_column_widths() {
+    static const std::vector<int> widths = {150, 80, 70, 230, 70, 210};
+    return widths;
 }
 
 RecordListing::RecordListing(ApplyRecord& record) : record_(record) {
@@ -59,6 +64,7 @@ GbkText RecordListing::cell(int row, int column) const {
         case kRecordTrial: return utf8_to_gbk(entry->trial_id);
         case kRecordTitle: return utf8_to_gbk(entry->title);
         case kRecordResult: return utf8_to_gbk(result_text(*entry));
+        case kRecordReason: return utf8_to_gbk(entry->reason);
         default: return {};
     }
 }

@@ -15,11 +15,18 @@ enum RecordColumn : int {
     kRecordTrial = 2,    // "商品ID"
     kRecordTitle = 3,    // "商品名称"
     kRecordResult = 4,   // "申请状态"
-    kRecordColumnCount = 5,
+    kRecordReason = 5,   // "原因": why no answer came, readable without hovering
+    kRecordColumnCount = 6,
 };
 
 // The column titles, in that order.
 const std::vector<GbkText>& record_column_titles();
+// The columns' widths at 96 dpi, in that order: the time fits its stamp,
+// the title and the reason take what is left of the window's width.
+const std::vector<int>& record_column_widths();
+// The record window's client size at 96 dpi, which the columns fill.
+inline constexpr int kRecordWindowWidth = 840;
+inline constexpr int kRecordWindowHeight = 420;
 
 // The record window's data: the applications of the record, newest first,
 // filtered by account. A snapshot: refresh() reads the record again.

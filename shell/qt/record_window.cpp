@@ -67,7 +67,7 @@ RecordDialogs standard_record_dialogs() {
 RecordWindow::RecordWindow(ApplyRecord& record, QWidget* parent) : QDialog(parent), listing_(record) {
     setObjectName(QStringLiteral("record_window"));
     setWindowTitle(to_qstring(u8"申请记录"));
-    resize(640, 420);
+    resize(kRecordWindowWidth, kRecordWindowHeight);
 
     filter_ = new QComboBox(this);
     filter_->setObjectName(QStringLiteral("record_account_filter"));
@@ -85,10 +85,8 @@ RecordWindow::RecordWindow(ApplyRecord& record, QWidget* parent) : QDialog(paren
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setColumnWidth(kRecordTime, 130);
-    table_->setColumnWidth(kRecordAccount, 80);
-    table_->setColumnWidth(kRecordTrial, 70);
-    table_->setColumnWidth(kRecordTitle, 250);
+    for (int column = 0; column < kRecordColumnCount; ++column)
+        table_->setColumnWidth(column, record_column_widths()[static_cast<std::size_t>(column)]);
 
     auto* top = new QHBoxLayout;
     top->addWidget(filter_label);

@@ -43,6 +43,8 @@ public:
     void set_checked(int row, bool checked);
     void clear();
     int selected_row() const;  // -1 when none is
+    // Makes `row` the selected and focused row, the current one.
+    void select_row(int row);
     int column_width(int column) const;
     void set_column_width(int column, int width);
 

@@ -412,8 +412,13 @@ LRESULT MainWindow::on_notify(const NMHDR& header) {
     if (header.hwndFrom == list_->handle()) {
         // A left click anywhere in the rows: on a row, its check box or the
         // empty space below. The second click of a double click comes as
-        // NM_DBLCLK: a double click is one click.
-        if (header.code == NM_CLICK) hooks.list_clicked();
+        // NM_DBLCLK: a double click is one click. A click on a row's check
+        // box ticks it without selecting it: it is made the current row
+        // first, so that the panel shows the trial ticked.
+        if (header.code == NM_CLICK) {
+            list_->select_row(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+            hooks.list_clicked();
+        }
         if (header.code == NM_CUSTOMDRAW)
             return paint_list_item(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
         if (header.code == LVN_GETINFOTIPW) {

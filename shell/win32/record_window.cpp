@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/win32/csv_export.h"
 #include "shell/win32/dpi_scale.h"
@@ -18,8 +19,7 @@ namespace {
 constexpr wchar_t kRecordWindowClass[] = L"TrialDeskRecordWindow";
 constexpr DWORD kRecordWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 // At 96 dpi: the window's client area, the margin, a row of controls.
-constexpr int kWidth = 640, kHeight = 420, kMargin = 8, kRowHeight = 24;
-constexpr int kColumnWidths[kRecordColumnCount] = {150, 80, 70, 230, 80};
+constexpr int kWidth = kRecordWindowWidth, kHeight = kRecordWindowHeight, kMargin = 8, kRowHeight = 24;
 
 enum RecordControl : int { kFilter = 1, kTable, kExport, kForget, kClose, kFilterLabel };
 
@@ -88,7 +88,7 @@ void RecordWindow::use_dpi(unsigned dpi) {
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     for (int column = 0; column < kRecordColumnCount; ++column)
         SendMessageW(table_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column),
-                     MAKELPARAM(scale_for_dpi(kColumnWidths[column], dpi_), 0));
+                     MAKELPARAM(scale_for_dpi(record_column_widths()[static_cast<std::size_t>(column)], dpi_), 0));
     lay_out();
 }
 
@@ -109,8 +109,11 @@ void RecordWindow::lay_out() {
 }
 
 void RecordWindow::show() {
-    listing_.refresh();
-    fill_filter();
+    // Read when it was made, for its first showing: once is enough.
+    if (!std::exchange(just_made_, false)) {
+        listing_.refresh();
+        fill_filter();
+    }
     if (!IsWindowVisible(handle())) {
         // Its size at the monitor's density, over the middle of its owner.
         RECT frame{0, 0, scale_for_dpi(kWidth, dpi_), scale_for_dpi(kHeight, dpi_)};

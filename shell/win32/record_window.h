@@ -70,6 +70,7 @@ private:
     int find_row(const NMLVFINDITEMW& asked) const;
 
     RecordListing listing_;
+    bool just_made_ = true;  // the listing was read for the first showing
     OwnedWindow window_;
     unsigned dpi_ = 0;
     OwnedFont font_;

@@ -372,6 +372,10 @@ TEST_F(ProgramRunTest, TheRecordWindowsRowsNewestFirstByAccountAsCsvAndForgotten
     EXPECT_EQ(listing.cell(1, kRecordAccount), gbk(u8"张三"));
     EXPECT_EQ(listing.cell(0, kRecordTime), ascii("2024-05-01 12:00:00"));
     EXPECT_EQ(listing.reason(0), ascii("=cmd"));
+    EXPECT_EQ(listing.cell(0, kRecordReason), ascii("=cmd"));  // readable without hovering
+    EXPECT_EQ(listing.cell(2, kRecordReason), GbkText());
+    EXPECT_EQ(record_column_titles().size(), static_cast<std::size_t>(kRecordColumnCount));
+    EXPECT_EQ(record_column_widths().size(), static_cast<std::size_t>(kRecordColumnCount));
 
     listing.filter_by_account(0);
     ASSERT_EQ(listing.row_count(), 2);

@@ -132,6 +132,8 @@ TEST_F(RunRecordTest, TheRecordWindowFromTheListsMenuShowsExportsAndForgets) {
     EXPECT_EQ(cell(2, kRecordResult), to_qstring(u8"申请成功"));
     EXPECT_EQ(cell(2, kRecordAccount), QStringLiteral("demo"));
     EXPECT_EQ(cell(2, kRecordTitle), to_qstring(window().cell_text(0, kColumnTitle)));
+    EXPECT_EQ(rows->headerData(kRecordReason, Qt::Horizontal).toString(), to_qstring(u8"原因"));
+    EXPECT_EQ(cell(0, kRecordReason), QString());  // the service answered: no network reason
     EXPECT_EQ(record->account_filter()->count(), 2);  // 全部账号, demo
 
     // Export: the record's CSV, as written.

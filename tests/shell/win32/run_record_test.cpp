@@ -251,7 +251,9 @@ TEST_F(RunRecordTest, ALongRecordIsShownAndFilteredWithoutHandingTheListEveryRow
         EXPECT_EQ(shown_cell(rows, row, kRecordTrial), entry.trial_id) << row;
         EXPECT_EQ(shown_cell(rows, row, kRecordTitle), entry.title) << row;
         EXPECT_EQ(shown_cell(rows, row, kRecordResult), entry.accepted ? "申请成功" : "申请失败") << row;
+        EXPECT_EQ(shown_cell(rows, row, kRecordReason), std::string(entry.reason)) << row;
     }
+    EXPECT_EQ(shown_cell(rows, kLines - 1 - 2950, kRecordReason), "timed out 2950");
     // The result's tool tip, as the list asks the window for it.
     const auto tip_of = [&](int row) {
         wchar_t text[128] = L"";

@@ -127,6 +127,19 @@ TEST_F(RunsTest, ClickingARowShowsItsTrialOnceAndTheKeyboardRefreshesNothing) {
     EXPECT_EQ(demo_.requests().size(), before + 6);
 }
 
+// A click on a row's check box ticks the row and makes it current, so that
+// the panel shows the trial just ticked.
+TEST_F(RunsTest, ClickingARowsCheckBoxTicksItAndShowsItsTrial) {
+    sign_in();
+    collect();
+    click_row(1);
+    ASSERT_TRUE(click_check_box(4));
+    EXPECT_EQ(window().check_state(4), 1);
+    EXPECT_EQ(window().current_row(), 4);
+    EXPECT_EQ(shown_text(control(Control::标签_份数)), utf8(window().cell_text(4, kColumnCopies)) + "份");
+    EXPECT_EQ(window().text(Control::标签_商品地址), window().cell_text(4, kColumnAddress));
+}
+
 TEST_F(RunsTest, ThePressOnTheDetailLineOpensTheTrialShown) {
     with_page_catcher();
     sign_in();

@@ -108,6 +108,20 @@ void WindowTest::click_row(int row, bool double_click) {
     pump(*app_);
 }
 
+bool WindowTest::click_check_box(int row) {
+    RECT place{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(list(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place));
+    LVHITTESTINFO hit{};
+    hit.pt = {place.left + 8, (place.top + place.bottom) / 2};
+    SendMessageW(list(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (hit.iItem != row || !(hit.flags & LVHT_ONITEMSTATEICON)) return false;
+    const LPARAM where = MAKELPARAM(hit.pt.x, hit.pt.y);
+    PostMessageW(list(), WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(list(), WM_LBUTTONUP, 0, where);
+    pump(*app_);
+    return true;
+}
+
 void WindowTest::sign_in(std::wstring_view name, std::wstring_view password) {
     type_into(Control::编辑框_用户名, name);
     type_into(Control::编辑框_密码, password);

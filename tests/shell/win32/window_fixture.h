@@ -56,6 +56,8 @@ protected:
     // A left click on a row of the list (or below the rows when `row` is
     // past the last), through the message loop.
     void click_row(int row, bool double_click = false);
+    // A left click on a row's check box; false when no check box is there.
+    bool click_check_box(int row);
     bool wait_until(const std::function<bool()>& condition) { return pump_until(*app_, condition); }
 
     void sign_in(std::wstring_view name = L"demo", std::wstring_view password = L"demo123");
