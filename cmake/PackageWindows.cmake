@@ -7,6 +7,7 @@
 #                                  the licence and offer to start the program
 #                                  at the end; /S for silence
 #   TrialDesk-<version>-win64.zip  the same programs with README.txt
+# Both hold LICENSE.txt beside the programs, as the licence asks of copies.
 # Name, publisher, version and descriptions come from cmake/Identity.cmake.
 # Included after the programs' targets exist.
 
@@ -20,6 +21,15 @@ install(TARGETS ${programs} RUNTIME DESTINATION .)
 configure_file(${PROJECT_SOURCE_DIR}/desktop/windows/README.txt.in ${PROJECT_BINARY_DIR}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+# LICENSE as a Windows text file, which the installer's licence page shows
+# too: CR LF line ends, as NSIS wants of a text licence, and a UTF-8
+# byte-order mark, without which makensis reads the text in the build
+# machine's code page.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REPLACE "\n" "\r\n" licence "${licence}")
+string(ASCII 239 187 191 utf8_bom)
+file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${utf8_bom}${licence}")
+install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR NSIS64 ZIP)
 set(CPACK_PACKAGE_NAME "${TRIALDESK_PRODUCT_NAME}")
@@ -55,13 +65,6 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${TRIALDESK_HOMEPAGE_URL}")
 set(CPACK_NSIS_HELP_LINK "${TRIALDESK_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${TRIALDESK_MAINTAINER}")
 
-# The licence page shows LICENSE, the terms the programs come under, with
-# the line ends NSIS wants of a text licence (CR LF) and a UTF-8 byte-order
-# mark: without one makensis reads the text in the build machine's code page.
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-string(REPLACE "\n" "\r\n" licence "${licence}")
-string(ASCII 239 187 191 utf8_bom)
-file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${utf8_bom}${licence}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
 
 # Start-menu entries with the programs' own icons: the program under its

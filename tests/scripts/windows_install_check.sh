@@ -98,6 +98,7 @@ expected=$( (cmake -E tar tf "$portable" | sed -n 's|^[^/]*/\(.\+\)$|\1|p'; echo
 installed=$( (cd "$program_files" 2>/dev/null && find . -type f | sed 's|^\./||') | sort)
 [[ $installed == "$expected" ]] || fail "Program Files holds [$(echo $installed)], not the zip's files and the uninstaller [$(echo $expected)]"
 grep -qx trialdesk.exe <<<"$expected" || fail "the packages hold no trialdesk.exe"
+grep -qx LICENSE.txt <<<"$expected" || fail "the packages hold no LICENSE.txt"
 
 # The Start menu: the program under its Chinese name, the demo service, the uninstaller.
 links=("TrialDesk 试用助手.lnk" "TrialDesk 演示服务.lnk" "卸载 TrialDesk 试用助手.lnk")
