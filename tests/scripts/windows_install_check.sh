@@ -109,6 +109,8 @@ check_links() {
     done
     [[ $(ls "$start_menu" 2>/dev/null | wc -l) -eq ${#links[@]} ]] ||
         fail "$1: the Start menu holds other than ours: $(ls "$start_menu" 2>/dev/null | tr '\n' ' ')"
+    grep -qaF 'C:\Program Files\TrialDesk\Uninstall.exe' "$start_menu/${links[2]}" 2>/dev/null ||
+        fail "$1: ${links[2]} does not start the uninstaller"
 }
 check_links "installed silently"
 
