@@ -9,6 +9,8 @@ set(TRIALDESK_PUBLISHER "TrialDesk")
 set(TRIALDESK_DISPLAY_NAME "TrialDesk 试用助手")
 # The demo service's description in its version information.
 set(TRIALDESK_DEMO_DISPLAY_NAME "TrialDesk 演示服务")
+# The uninstaller's Start-menu entry, in the language of the two beside it.
+set(TRIALDESK_UNINSTALL_DISPLAY_NAME "卸载 ${TRIALDESK_DISPLAY_NAME}")
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE TRIALDESK_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 
 # The PNG sizes of the icon in desktop/icons, rendered by scripts/render-icons;

@@ -3,8 +3,11 @@
 #   TrialDesk-<version>-win64.exe  an NSIS installer (makensis from Debian's
 #                                  nsis): the programs under Program Files,
 #                                  Start-menu entries, an Apps & Features
-#                                  entry and an uninstaller; /S for silence
+#                                  entry and an uninstaller; its pages show
+#                                  the licence and offer to start the program
+#                                  at the end; /S for silence
 #   TrialDesk-<version>-win64.zip  the same programs with README.txt
+# Both hold LICENSE.txt beside the programs, as the licence asks of copies.
 # Name, publisher, version and descriptions come from cmake/Identity.cmake.
 # Included after the programs' targets exist.
 
@@ -18,6 +21,15 @@ install(TARGETS ${programs} RUNTIME DESTINATION .)
 configure_file(${PROJECT_SOURCE_DIR}/desktop/windows/README.txt.in ${PROJECT_BINARY_DIR}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+# LICENSE as a Windows text file, which the installer's licence page shows
+# too: CR LF line ends, as NSIS wants of a text licence, and a UTF-8
+# byte-order mark, without which makensis reads the text in the build
+# machine's code page.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REPLACE "\n" "\r\n" licence "${licence}")
+string(ASCII 239 187 191 utf8_bom)
+file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${utf8_bom}${licence}")
+install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR NSIS64 ZIP)
 set(CPACK_PACKAGE_NAME "${TRIALDESK_PRODUCT_NAME}")
@@ -53,6 +65,8 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${TRIALDESK_HOMEPAGE_URL}")
 set(CPACK_NSIS_HELP_LINK "${TRIALDESK_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${TRIALDESK_MAINTAINER}")
 
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
+
 # Start-menu entries with the programs' own icons: the program under its
 # display name, the demo service on the port the program expects. Paths
 # with four backslashes: CPack reads them twice before NSIS does.
@@ -62,6 +76,8 @@ set(CPACK_NSIS_DELETE_ICONS_EXTRA "")
 if(TARGET trialdesk)
     set(CPACK_PACKAGE_EXECUTABLES trialdesk "${TRIALDESK_DISPLAY_NAME}")
     set(CPACK_NSIS_INSTALLED_ICON_NAME "trialdesk.exe")
+    # The finish page offers to start the program (ticked); /S starts nothing.
+    set(CPACK_NSIS_MUI_FINISHPAGE_RUN "trialdesk.exe")
 else()
     set(CPACK_NSIS_INSTALLED_ICON_NAME "trialdesk-demo.exe")
 endif()
@@ -70,6 +86,17 @@ string(APPEND CPACK_NSIS_CREATE_ICONS_EXTRA
        "CreateShortCut '${demo_link}' '$INSTDIR\\\\trialdesk-demo.exe' '${TRIALDESK_DEMO_PORT}'")
 string(APPEND CPACK_NSIS_DELETE_ICONS_EXTRA
        "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\${TRIALDESK_DEMO_DISPLAY_NAME}.lnk'\n")
+# The uninstaller's entry under a Chinese name like the others. CPack's
+# script makes it as "Uninstall.lnk" right after the entries above, without
+# a setting for its name: ours is made beside it, and the English one goes
+# once the Start-menu folder is done. Neither is there when the user chose
+# no Start-menu folder.
+set(uninstall_link "$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\${TRIALDESK_UNINSTALL_DISPLAY_NAME}.lnk")
+string(APPEND CPACK_NSIS_CREATE_ICONS_EXTRA
+       "\nCreateShortCut '${uninstall_link}' '$INSTDIR\\\\Uninstall.exe'")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "Delete '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Uninstall.lnk'")
+string(APPEND CPACK_NSIS_DELETE_ICONS_EXTRA
+       "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\${TRIALDESK_UNINSTALL_DISPLAY_NAME}.lnk'\n")
 # The uninstaller deletes the installer's own key below the publisher's
 # (Software\TrialDesk\TrialDesk Installation); the publisher's key goes
 # too when no other key is left in it. Here, as CPack's uninstaller deletes
