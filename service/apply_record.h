@@ -30,9 +30,12 @@ struct ApplyRecordEntry {
     std::shared_ptr<const std::string> read_from = {};
 
     friend bool operator==(const ApplyRecordEntry& left, const ApplyRecordEntry& right) {
-        return left.time == right.time && left.account == right.account && left.trial_id == right.trial_id &&
-               left.title == right.title && left.address == right.address && left.accepted == right.accepted &&
-               left.reason == right.reason;
+        // As views: two texts compared through one type, which C++20's
+        // reversed comparisons would find ambiguous otherwise.
+        return left.time.view() == right.time.view() && left.account.view() == right.account.view() &&
+               left.trial_id.view() == right.trial_id.view() && left.title.view() == right.title.view() &&
+               left.address.view() == right.address.view() && left.accepted == right.accepted &&
+               left.reason.view() == right.reason.view();
     }
 };
 

@@ -54,7 +54,6 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
-    friend bool operator==(const RecordText& left, const RecordText& right) { return left.view() == right.view(); }
     friend bool operator==(const RecordText& left, std::string_view right) { return left.view() == right; }
 
 private:
