@@ -47,7 +47,7 @@ void RecordListing::filter_by_account(int index) {
     const std::string account = filter_ >= 0 ? gbk_to_utf8(accounts_[filter_]) : std::string();
     shown_.clear();
     for (std::size_t i = entries_.size(); i-- > 0;)
-        if (filter_ < 0 || entries_[i].account == account) shown_.push_back(i);
+        if (filter_ < 0 || entries_[i].account == std::string_view(account)) shown_.push_back(i);
 }
 
 const ApplyRecordEntry* RecordListing::shown(int row) const {

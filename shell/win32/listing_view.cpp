@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <string>
 
 #include "shell/form_layout.h"
@@ -17,7 +16,7 @@ const GbkText kNoText;
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
                              LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
 constexpr DWORD kListExtendedStyle =
-    LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
+    LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
 
 // The state image of a list view item: 1 unchecked, 2 checked.
 constexpr UINT check_state_image(bool checked) {
@@ -137,23 +136,6 @@ int ListingView::column_width(int column) const {
 void ListingView::set_column_width(int column, int width) {
     if (column < 0 || column >= kColumnCount || width < 0) return;
     SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
-}
-
-const GbkText* ListingView::tool_tip_at(POINT screen_point) const {
-    LVHITTESTINFO hit{};
-    hit.pt = screen_point;
-    ScreenToClient(list_, &hit.pt);
-    if (SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0 || !valid(hit.iItem))
-        return nullptr;
-    const GbkText& tip = cell_tool_tip(hit.iItem, hit.iSubItem);
-    return tip.empty() ? nullptr : &tip;
-}
-
-void fill_info_tip(NMLVGETINFOTIPW& tip, std::wstring_view text) {
-    if (text.empty() || tip.cchTextMax <= 0) return;
-    const auto length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
-    std::copy_n(text.data(), length, tip.pszText);
-    tip.pszText[length] = L'\0';
 }
 
 }  // namespace trialdesk

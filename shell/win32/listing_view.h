@@ -5,7 +5,6 @@
 
 #include <array>
 #include <map>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,10 +47,6 @@ public:
     int column_width(int column) const;
     void set_column_width(int column, int width);
 
-    // The tool tip of the cell under the screen point, or the cell's own
-    // text when it has none (for LVN_GETINFOTIP).
-    const GbkText* tool_tip_at(POINT screen_point) const;
-
 private:
     bool valid(int row) const { return row >= 0 && row < size(); }
 
@@ -61,8 +56,5 @@ private:
     // they live beside the rows rather than in each.
     std::map<std::pair<int, int>, GbkText> tool_tips_;
 };
-
-// Answers a list view's LVN_GETINFOTIPW with `text`, cut to its buffer.
-void fill_info_tip(NMLVGETINFOTIPW& tip, std::wstring_view text);
 
 }  // namespace trialdesk

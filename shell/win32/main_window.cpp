@@ -421,12 +421,6 @@ LRESULT MainWindow::on_notify(const NMHDR& header) {
         }
         if (header.code == NM_CUSTOMDRAW)
             return paint_list_item(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
-        if (header.code == LVN_GETINFOTIPW) {
-            auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header));
-            POINT pointer{};
-            GetCursorPos(&pointer);
-            if (const GbkText* text = list_->tool_tip_at(pointer)) fill_info_tip(tip, to_wide(*text));
-        }
     }
     return 0;
 }
@@ -506,6 +500,9 @@ void MainWindow::add_tool_tips() {
         tool.lpszText = const_cast<wchar_t*>(L"");
         SendMessageW(tool_tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+    // And the list's cells: a failed application's reason.
+    cell_tips_ = std::make_unique<CellTips>(
+        tool_tips_, list_->handle(), [this](int row, int column) { return to_wide(list_->cell_tool_tip(row, column)); });
 }
 
 void MainWindow::place_status_part_tips() {

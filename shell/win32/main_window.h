@@ -13,6 +13,7 @@
 #include "service/run_progress.h"
 #include "service/window_ops.h"
 #include "shell/window_hooks.h"
+#include "shell/win32/cell_tips.h"
 #include "shell/win32/csv_export.h"
 #include "shell/win32/handles.h"
 #include "shell/win32/listing_view.h"
@@ -118,6 +119,7 @@ private:
     std::array<HWND, std::size(kAllControls)> controls_{};  // children of the window
     std::unique_ptr<ListingView> list_;
     HWND tool_tips_ = nullptr;  // owned by the window, goes with it
+    std::unique_ptr<CellTips> cell_tips_;  // the list's cells, through tool_tips_
     OwnedFont font_;
     OwnedFont bold_font_;  // the row being applied for
     HWND progress_ = nullptr;  // a child of the status bar

@@ -8,7 +8,6 @@
 #include "shell/win32/csv_export.h"
 #include "shell/win32/dpi_scale.h"
 #include "shell/win32/form_font.h"
-#include "shell/win32/listing_view.h"
 #include "shell/win32/wide_text.h"
 #include "shell/win32/window_class.h"
 
@@ -61,7 +60,7 @@ RecordWindow::RecordWindow(ApplyRecord& record, HWND owner) : listing_(record) {
     table_ = make_child(handle(), WC_LISTVIEWW, u8"", WS_TABSTOP | WS_GROUP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
                                                        LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_OWNERDATA, kTable);
     SendMessageW(table_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                 LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
+                 LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     for (int column = 0; column < kRecordColumnCount; ++column) {
         std::wstring title = to_wide(record_column_titles()[static_cast<std::size_t>(column)]);
         LVCOLUMNW entry{};
@@ -73,6 +72,13 @@ RecordWindow::RecordWindow(ApplyRecord& record, HWND owner) : listing_(record) {
     export_ = make_child(handle(), WC_BUTTONW, u8"导出…", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, kExport);
     forget_ = make_child(handle(), WC_BUTTONW, u8"清除记录…", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, kForget);
     close_ = make_child(handle(), WC_BUTTONW, u8"关闭", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, kClose);
+    // The reason of a network failure, as the tip of every cell of its row.
+    tool_tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
+                                 nullptr, nullptr);
+    SendMessageW(tool_tips_, TTM_SETMAXTIPWIDTH, 0, 400);  // long reasons wrap
+    cell_tips_ = std::make_unique<CellTips>(tool_tips_, table_,
+                                            [this](int row, int) { return to_wide(listing_.reason(row)); });
     use_dpi(GetDpiForWindow(handle()));
     fill_filter();
 }
@@ -233,12 +239,6 @@ LRESULT RecordWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
             return 0;
         case LVN_ODFINDITEMW:
             return find_row(*reinterpret_cast<NMLVFINDITEMW*>(lparam));
-        case LVN_GETINFOTIPW: {
-            // The reason of a network failure, as the result's tool tip.
-            auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
-            fill_info_tip(*tip, to_wide(listing_.reason(tip->iItem)));
-            return 0;
-        }
         default:
             return 0;
         }

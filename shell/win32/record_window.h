@@ -4,9 +4,11 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "shell/record_listing.h"
+#include "shell/win32/cell_tips.h"
 #include "shell/win32/handles.h"
 
 namespace trialdesk {
@@ -48,6 +50,7 @@ public:
     HWND account_filter() const { return filter_; }
     HWND export_button() const { return export_; }
     HWND forget_button() const { return forget_; }
+    HWND tool_tips() const { return tool_tips_; }
 
     // What the buttons do, as their clicks do.
     void choose_account(int entry);  // entry 0: every account
@@ -79,6 +82,8 @@ private:
     HWND export_ = nullptr;
     HWND forget_ = nullptr;
     HWND close_ = nullptr;
+    HWND tool_tips_ = nullptr;  // owned by the window, goes with it
+    std::unique_ptr<CellTips> cell_tips_;  // the table's rows, through tool_tips_
 };
 
 }  // namespace trialdesk

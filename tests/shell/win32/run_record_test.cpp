@@ -254,20 +254,15 @@ TEST_F(RunRecordTest, ALongRecordIsShownAndFilteredWithoutHandingTheListEveryRow
         EXPECT_EQ(shown_cell(rows, row, kRecordReason), std::string(entry.reason)) << row;
     }
     EXPECT_EQ(shown_cell(rows, kLines - 1 - 2950, kRecordReason), "timed out 2950");
-    // The result's tool tip, as the list asks the window for it.
-    const auto tip_of = [&](int row) {
-        wchar_t text[128] = L"";
-        NMLVGETINFOTIPW tip{};
-        tip.hdr = {rows, static_cast<UINT_PTR>(GetDlgCtrlID(rows)), LVN_GETINFOTIPW};
-        tip.pszText = text;
-        tip.cchTextMax = static_cast<int>(std::size(text));
-        tip.iItem = row;
-        tip.iSubItem = kRecordResult;
-        SendMessageW(record->handle(), WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
-        return wide_to_utf8(text);
+    // The reason as the tip of its row, while the pointer rests on it.
+    const auto tip_shows = [&](int row, int column, const std::string& text) {
+        SendMessageW(rows, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        testing::rest_pointer_on_cell(*app_, rows, row, column);
+        return wait_until([&] { return testing::shown_tool_tip() == text; });
     };
-    EXPECT_EQ(tip_of(kLines - 1 - 2950), "timed out 2950");
-    EXPECT_EQ(tip_of(kLines - 1 - 2951), "");
+    EXPECT_TRUE(tip_shows(kLines - 1 - 2950, kRecordResult, "timed out 2950")) << testing::shown_tool_tip();
+    EXPECT_TRUE(tip_shows(kLines - 1 - 2950, kRecordTitle, "timed out 2950")) << testing::shown_tool_tip();
+    EXPECT_TRUE(tip_shows(kLines - 1 - 2951, kRecordResult, "")) << testing::shown_tool_tip();
 
     // Only tester's applications: the list is told how many rows there are
     // now, not given each of them.
@@ -281,7 +276,7 @@ TEST_F(RunRecordTest, ALongRecordIsShownAndFilteredWithoutHandingTheListEveryRow
     ASSERT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), kLines / 3);
     EXPECT_EQ(shown_cell(rows, 0, kRecordTrial), std::to_string(2'000'000 + 2997));
     EXPECT_EQ(shown_cell(rows, kLines / 3 - 1, kRecordTrial), "2000000");
-    EXPECT_EQ(tip_of(kLines / 3 - 1), "timed out 0");
+    EXPECT_TRUE(tip_shows(kLines / 3 - 1, kRecordResult, "timed out 0")) << testing::shown_tool_tip();
     // A row that was selected is no row of the new filter's.
     SendMessageW(rows, LVM_ENSUREVISIBLE, 500, FALSE);
     LVITEMW selected{};

@@ -184,6 +184,44 @@ TEST_F(RunsTest, AnApplyRunWritesEveryTickedRowAndTheTotalsAndAStopEndsIt) {
     EXPECT_EQ(status(1), gbk(u8"申请成功：2个"));
 }
 
+TEST_F(RunsTest, AFailedApplicationsReasonShowsWhileThePointerRestsOnItsResult) {
+    sign_in();
+    collect();
+    for (int row : {1, 2}) window().set_check_state(row, 1);
+    // The service has gone: the applications get no answer.
+    demo_.stop();
+    click(Control::按钮_开始申请);
+    ASSERT_TRUE(wait_until([&] { return window().text(Control::按钮_开始申请) == kApplyIdle; }));
+    std::string reasons[3];
+    for (int row : {1, 2}) {
+        ASSERT_EQ(shown_cell(list(), row, kColumnResult), "申请失败") << row;
+        reasons[row] = utf8(window().list().cell_tool_tip(row, kColumnResult));
+        ASSERT_FALSE(reasons[row].empty()) << row;
+    }
+    // Both were refused alike: the row above gets a reason of its own, so
+    // that the two tips differ.
+    reasons[1] = "网络错误：连接中断（vip）";
+    window().set_cell_tool_tip(1, kColumnResult, gbk(u8"网络错误：连接中断（vip）"));
+    const auto tip_shows = [&](const std::string& text) {
+        return wait_until([&] { return testing::shown_tool_tip() == text; });
+    };
+
+    // The pointer comes to the row over its title, which has no tip, then
+    // rests on the result.
+    testing::rest_pointer_on_cell(*app_, list(), 2, kColumnTitle);
+    testing::rest_pointer_on_cell(*app_, list(), 2, kColumnResult);
+    EXPECT_TRUE(tip_shows(reasons[2])) << testing::shown_tool_tip();
+    // Straight on to the result above: that row's reason, not this one's.
+    testing::rest_pointer_on_cell(*app_, list(), 1, kColumnResult);
+    EXPECT_TRUE(tip_shows(reasons[1])) << testing::shown_tool_tip();
+    // Over a cell without a tip the tip goes, and it comes back with the
+    // pointer.
+    testing::rest_pointer_on_cell(*app_, list(), 1, kColumnTitle);
+    EXPECT_TRUE(tip_shows("")) << testing::shown_tool_tip();
+    testing::rest_pointer_on_cell(*app_, list(), 1, kColumnResult);
+    EXPECT_TRUE(tip_shows(reasons[1])) << testing::shown_tool_tip();
+}
+
 TEST_F(RunsTest, ClosingDuringAStalledPageOpensTheHomePageAndEndsWithinASecond) {
     with_page_catcher();
     sign_in();

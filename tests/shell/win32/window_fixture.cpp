@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+#include <string_view>
+
 #include "shell/win32/wide_text.h"
 #include "text/code_page.h"
 
@@ -52,6 +55,37 @@ bool shown_checked(HWND list, int row) {
 
 std::string utf8(const GbkText& text) {
     return gbk_to_utf8(text);
+}
+
+void rest_pointer_on_cell(App& app, HWND list, int row, int column) {
+    RECT cell{column == 0 ? LVIR_LABEL : LVIR_BOUNDS, column, 0, 0};
+    SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+    POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    POINT on_screen = at;
+    ClientToScreen(list, &on_screen);
+    // Where the tool tip control looks for the pointer, to place the tip
+    // and to see whether it left.
+    SetCursorPos(on_screen.x, on_screen.y);
+    PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    pump(app);
+}
+
+namespace {
+
+BOOL CALLBACK read_shown_tip(HWND window, LPARAM text) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    if (std::wstring_view(name) != TOOLTIPS_CLASSW || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<std::string*>(text) = shown_text(window);
+    return FALSE;
+}
+
+}  // namespace
+
+std::string shown_tool_tip() {
+    std::string text;
+    EnumThreadWindows(GetCurrentThreadId(), &read_shown_tip, reinterpret_cast<LPARAM>(&text));
+    return text;
 }
 
 WindowTest::WindowTest()

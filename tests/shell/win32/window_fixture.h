@@ -34,6 +34,15 @@ std::string shown_cell(HWND list, int row, int column);
 bool shown_checked(HWND list, int row);
 std::string utf8(const GbkText& text);
 
+// Puts the pointer on the middle of a list cell and moves it there, as the
+// mouse does: the cursor goes there (SetCursorPos) and the list gets the
+// move (WM_MOUSEMOVE), through the message loop. A tool tip shows only
+// after the pointer rested a while: wait for it.
+void rest_pointer_on_cell(App& app, HWND list, int row, int column);
+// The text of the tool tip shown now (a visible tooltips_class32 window of
+// this thread, read with WM_GETTEXT), in UTF-8; empty when none is shown.
+std::string shown_tool_tip();
+
 // The real program (App with its Win32 window) against a demo trial service
 // of its own on 127.0.0.1, with a gate to hold pages.
 class WindowTest : public ::testing::Test {
