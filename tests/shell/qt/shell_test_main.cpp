@@ -29,14 +29,21 @@ int main(int argc, char** argv) {
     // No display needed: ctest sets the offscreen platform, and so does a
     // run by hand or the test discovery at build time.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Its screen is as small as a netbook's, lower than the window, as a
-    // large font scale makes many a laptop's screen.
+    // Three screens: a laptop's, where the form fits as laid out, first;
+    // then a netbook's and a dense laptop screen at 150 %, both lower than
+    // the form, on which the window makes its form smaller. Qt's offscreen
+    // platform orders screens by name, and the first is the primary one.
     const QTemporaryDir screens;
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.isValid()) {
         QFile config(screens.filePath(QStringLiteral("screens.json")));
         if (!config.open(QIODevice::WriteOnly)) return 1;
-        config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 600,
-                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.write(R"({"screens": [
+            {"name": "0 laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+            {"name": "1 netbook", "x": 1366, "y": 0, "width": 1024, "height": 600,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+            {"name": "2 dense", "x": 2390, "y": 0, "width": 853, "height": 533,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.5}]})");
         config.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     }
