@@ -11,6 +11,7 @@
 #include <QStatusBar>
 
 #include "shell/qt/control_factory.h"
+#include "shell/qt/form_style.h"
 #include "shell/form_layout.h"
 #include "shell/qt/keyboard_use.h"
 #include "shell/qt/list_context_menu.h"
@@ -44,6 +45,8 @@ MainWindow::MainWindow(const GbkText& publisher_home_url) : QWidget(nullptr, kWi
     model_ = new ListingModel(this);
     const auto columns = list_columns();
     for (std::size_t i = 0; i < columns.size(); ++i) column_widths_[i] = columns[i].width;
+    style_ = new FormStyle;
+    style_->setParent(this);
     build_controls();
     set_scale({1, 1});
     connect_handlers();
@@ -58,6 +61,7 @@ void MainWindow::build_controls() {
         QWidget* widget = create_control(entry, parent, model_);
         controls_[static_cast<std::size_t>(entry.control)] = widget;
         if (entry.kind == ControlKind::list_view) list_ = static_cast<ListView*>(widget);
+        if (entry.kind == ControlKind::check_box || entry.kind == ControlKind::radio_button) widget->setStyle(style_);
         if (entry.kind == ControlKind::status_bar) {
             status_parts_ = add_status_parts(static_cast<QStatusBar*>(widget));
             progress_ = add_progress_bar(static_cast<QStatusBar*>(widget));
@@ -79,6 +83,7 @@ void MainWindow::set_scale(FormScale scale) {
     std::array<int, kColumnCount> widths{};
     for (int i = 0; i < kColumnCount; ++i) widths[static_cast<std::size_t>(i)] = column_width(i);
     scale_ = scale;
+    style_->set_scale(scale_);
     // After the controls exist: each then gets a new style, and a line edit
     // takes its password character from its style only at such a change.
     setStyleSheet(form_style_sheet(scale_));

@@ -14,6 +14,7 @@
 
 namespace trialdesk {
 
+class FormStyle;
 class ListView;
 class ListingModel;
 
@@ -89,6 +90,7 @@ private:
     std::array<QLabel*, 3> status_parts_{};
     QProgressBar* progress_ = nullptr;
     ProgressSlot progress_slot_;
+    FormStyle* style_ = nullptr;  // the check boxes' and radio buttons', a child of the window
     FormScale scale_{0, 1};  // none yet: the first set_scale lays out
     // What the window ops last set, in the form's pixels: a width read back
     // at a scale below 1 could otherwise come back one pixel off.

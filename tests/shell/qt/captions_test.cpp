@@ -62,12 +62,20 @@ TEST_F(CaptionsTest, EveryCaptionWholeAndEveryColumnInViewAtEachDensity) {
     // The longest text a run shows: a day's interval after a hundred rows.
     window().set_run_progress(RunKind::apply, apply_progress(100, 100, 86'400'000));
 
-    for (const char* name : {"0 laptop", "3 wide at 125 %", "4 wide at 150 %", "5 wide at 200 %"}) {
-        SCOPED_TRACE(name);
-        QScreen* screen = screen_named(QString::fromLatin1(name));
+    // At 96, 120, 144 and 192 dpi, and made smaller for the small screens.
+    const struct {
+        const char* screen;
+        FormScale scale;
+    } cases[] = {
+        {"0 laptop", {1, 1}},         {"3 wide at 125 %", {1, 1}}, {"4 wide at 150 %", {1, 1}},
+        {"5 wide at 200 %", {1, 1}},  {"1 netbook", {11, 12}},     {"2 dense", {10, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        QScreen* screen = screen_named(QString::fromLatin1(c.screen));
         ASSERT_NE(screen, nullptr);
         window().windowHandle()->setScreen(screen);
-        ASSERT_EQ(window().scale(), (FormScale{1, 1}));
+        ASSERT_EQ(window().scale(), c.scale);
         for (const FormControl& entry : form_controls()) {
             SCOPED_TRACE(form_name(entry.control));
             QWidget* control = window().control(entry.control);
