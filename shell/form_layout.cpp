@@ -71,17 +71,17 @@ constexpr FormControl kControls[] = {
 
     // Result filters: an edit box lies over the five-blank gap of each
     // check box's caption, so that the caption reads around the number.
-    {C::选择框_采集页数, check_box, C::分组框4, 8, 18, 136, 16, u8"只采集前     页商品"},
+    {C::选择框_采集页数, check_box, C::分组框4, 4, 18, 161, 16, u8"只采集前     页商品"},
     {C::编辑框_页数, edit_box, C::分组框4, 78, 17, 24, 16, u8"10", kIntegerInput | kCentred | kOverCaptionGap, {},
      C::选择框_采集页数},
-    {C::选择框_份数过滤, check_box, C::分组框4, 8, 33, 157, 24, u8"只保留份数     +的商品"},
+    {C::选择框_份数过滤, check_box, C::分组框4, 4, 33, 161, 24, u8"只保留份数     +的商品"},
     {C::编辑框_份数, edit_box, C::分组框4, 90, 36, 24, 16, u8"100", kIntegerInput | kCentred | kOverCaptionGap, {},
      C::选择框_份数过滤},
-    {C::选择框_人数过滤, check_box, C::分组框4, 8, 52, 157, 24, u8"只保留人数     -的商品"},
+    {C::选择框_人数过滤, check_box, C::分组框4, 4, 52, 161, 24, u8"只保留人数     -的商品"},
     {C::编辑框_人数, edit_box, C::分组框4, 90, 55, 24, 16, u8"1000", kIntegerInput | kCentred | kOverCaptionGap, {},
      C::选择框_人数过滤},
     {C::标签1, label, C::分组框4, 11, 77, 64, 16, u8"是否包邮："},
-    {C::组合框_是否免邮, combo_box, C::分组框4, 70, 76, 48, 20, u8"", kPlain, {u8"全部", u8"免邮", u8"收邮"}, C::标签1},
+    {C::组合框_是否免邮, combo_box, C::分组框4, 70, 76, 60, 20, u8"", kPlain, {u8"全部", u8"免邮", u8"收邮"}, C::标签1},
 
     // Detail panel.
     {C::标签5, label, C::分组框6, 23, 15, 62, 16, u8"试用份数：", kCaptionFont},
@@ -101,7 +101,7 @@ constexpr FormControl kControls[] = {
 };
 
 constexpr FormColumn kColumns[] = {
-    {u8"ID", 48, false},      {u8"商品名称", 206, false}, {u8"试用份数", 60, true}, {u8"申请人数", 60, true},
+    {u8"ID", 46, false},      {u8"商品名称", 206, false}, {u8"试用份数", 60, true}, {u8"申请人数", 60, true},
     {u8"是否包邮", 60, true}, {u8"商品ID", 0, false},     {u8"商品地址", 0, false}, {u8"申请状态", 60, false},
 };
 

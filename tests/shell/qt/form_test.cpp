@@ -218,7 +218,7 @@ TEST_F(FormTest, ListViewIsAReportWithCheckBoxesAndTheEightColumns) {
         int width;
         Qt::Alignment alignment;
     } columns[] = {
-        {u8"ID", 48, Qt::AlignLeft},      {u8"商品名称", 206, Qt::AlignLeft}, {u8"试用份数", 60, Qt::AlignRight},
+        {u8"ID", 46, Qt::AlignLeft},      {u8"商品名称", 206, Qt::AlignLeft}, {u8"试用份数", 60, Qt::AlignRight},
         {u8"申请人数", 60, Qt::AlignRight}, {u8"是否包邮", 60, Qt::AlignRight}, {u8"商品ID", 0, Qt::AlignLeft},
         {u8"商品地址", 0, Qt::AlignLeft},   {u8"申请状态", 60, Qt::AlignLeft},
     };

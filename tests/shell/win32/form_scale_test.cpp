@@ -119,15 +119,28 @@ TEST_F(FormScaleTest, TheWholeFormOnEachScreen) {
 // it: the text's extent in the control's font within the room the control
 // gives it, and the list's columns beside its vertical scroll bar.
 TEST_F(FormScaleTest, EveryCaptionWholeAndEveryColumnInViewAtEachDensity) {
-    use_work_area({0, 0, 3840, 2100});  // room for the form at every density
     sign_in();
     collect();  // more rows than the list shows: it has its scroll bar
     ASSERT_GT(window().row_count(), 30);
     window().set_run_progress(RunKind::apply, apply_progress(100, 100, 86'400'000));
-    for (const unsigned dpi : {96u, 120u, 144u, 192u}) {
-        SCOPED_TRACE(dpi);
+    // At 96, 120, 144 and 192 dpi with room for the form, and made smaller
+    // for 1280 x 800 at 150 % and 1024 x 600, where the system's check
+    // boxes and arrows keep the density's size.
+    const struct {
+        unsigned dpi;
+        RECT work;
+        FormScale scale;
+    } cases[] = {
+        {96, {0, 0, 3840, 2100}, {96, 96}},   {120, {0, 0, 3840, 2100}, {120, 96}},
+        {144, {0, 0, 3840, 2100}, {144, 96}}, {192, {0, 0, 3840, 2100}, {192, 96}},
+        {144, {0, 0, 1280, 740}, {14, 12}},   {96, {0, 0, 1024, 560}, {10, 12}},
+    };
+    for (const auto& c : cases) {
+        const unsigned dpi = c.dpi;
+        SCOPED_TRACE(::testing::Message() << dpi << " dpi, " << c.work.right << " x " << c.work.bottom);
+        use_work_area(c.work);
         move_to_density(dpi);
-        ASSERT_EQ(window().scale(), (FormScale{static_cast<int>(dpi), 96}));
+        ASSERT_EQ(window().scale(), c.scale);
         const int edge = GetSystemMetricsForDpi(SM_CXEDGE, dpi);
         for (const FormControl& entry : form_controls()) {
             SCOPED_TRACE(form_name(entry.control));
