@@ -65,6 +65,8 @@ public:
     virtual void set_check_state(int row, int state) = 0;
     virtual int current_row() const = 0;  // -1 when no row is selected
     virtual void delete_all_rows() = 0;
+    // In the form's pixels (as list_columns gives them), whatever the
+    // window's scale: the collection's width rule reads them as such.
     virtual int column_width(int column) const = 0;
     virtual void set_column_width(int column, int width) = 0;
 

@@ -25,16 +25,16 @@ constexpr FormControl kControls[] = {
     {C::按钮_采集, push_button, kWindow, 505, 529, 63, 24, u8"开始采集"},
     {C::按钮_全选, push_button, kWindow, 572, 529, 36, 24, u8"全选"},
     {C::按钮_清空列表, push_button, kWindow, 610, 529, 63, 24, u8"清空列表"},
-    {C::标签8, label, kWindow, 506, 560, 94, 16, u8"间隔：     毫秒"},
+    {C::标签8, label, kWindow, 506, 560, 97, 16, u8"间隔：     毫秒"},
     {C::编辑框_间隔, edit_box, kWindow, 537, 560, 32, 16, u8"500", kIntegerInput | kCentred | kOverCaptionGap, {},
      C::标签8},
-    {C::按钮_开始申请, push_button, kWindow, 600, 556, 73, 24, u8"开始申请"},
+    {C::按钮_开始申请, push_button, kWindow, 606, 556, 67, 24, u8"开始申请"},
     {C::状态条1, status_bar, kWindow, 0, 585, 677, 20, u8""},
 
     // Login.
-    {C::标签2, label, C::分组框5, 11, 19, 32, 16, u8"账号："},
+    {C::标签2, label, C::分组框5, 9, 19, 36, 16, u8"账号："},
     {C::编辑框_用户名, edit_box, C::分组框5, 45, 19, 115, 18, u8"", kPlain, {}, C::标签2},
-    {C::标签3, label, C::分组框5, 12, 40, 32, 16, u8"密码："},
+    {C::标签3, label, C::分组框5, 9, 40, 36, 16, u8"密码："},
     {C::编辑框_密码, edit_box, C::分组框5, 45, 40, 115, 18, u8"", kPassword, {}, C::标签3},
     {C::标签_登陆状态, label, C::分组框5, 12, 65, 91, 16, u8"状态：未登陆", kRedText},
     {C::按钮_登陆, push_button, C::分组框5, 110, 61, 50, 22, u8"登陆"},
@@ -71,17 +71,17 @@ constexpr FormControl kControls[] = {
 
     // Result filters: an edit box lies over the five-blank gap of each
     // check box's caption, so that the caption reads around the number.
-    {C::选择框_采集页数, check_box, C::分组框4, 10, 18, 136, 16, u8"只采集前     页商品"},
+    {C::选择框_采集页数, check_box, C::分组框4, 4, 18, 161, 16, u8"只采集前     页商品"},
     {C::编辑框_页数, edit_box, C::分组框4, 78, 17, 24, 16, u8"10", kIntegerInput | kCentred | kOverCaptionGap, {},
      C::选择框_采集页数},
-    {C::选择框_份数过滤, check_box, C::分组框4, 10, 33, 155, 24, u8"只保留份数     +的商品"},
+    {C::选择框_份数过滤, check_box, C::分组框4, 4, 33, 161, 24, u8"只保留份数     +的商品"},
     {C::编辑框_份数, edit_box, C::分组框4, 90, 36, 24, 16, u8"100", kIntegerInput | kCentred | kOverCaptionGap, {},
      C::选择框_份数过滤},
-    {C::选择框_人数过滤, check_box, C::分组框4, 10, 52, 155, 24, u8"只保留人数     -的商品"},
+    {C::选择框_人数过滤, check_box, C::分组框4, 4, 52, 161, 24, u8"只保留人数     -的商品"},
     {C::编辑框_人数, edit_box, C::分组框4, 90, 55, 24, 16, u8"1000", kIntegerInput | kCentred | kOverCaptionGap, {},
      C::选择框_人数过滤},
     {C::标签1, label, C::分组框4, 11, 77, 64, 16, u8"是否包邮："},
-    {C::组合框_是否免邮, combo_box, C::分组框4, 70, 76, 48, 20, u8"", kPlain, {u8"全部", u8"免邮", u8"收邮"}, C::标签1},
+    {C::组合框_是否免邮, combo_box, C::分组框4, 70, 76, 60, 20, u8"", kPlain, {u8"全部", u8"免邮", u8"收邮"}, C::标签1},
 
     // Detail panel.
     {C::标签5, label, C::分组框6, 23, 15, 62, 16, u8"试用份数：", kCaptionFont},
@@ -90,7 +90,7 @@ constexpr FormControl kControls[] = {
     {C::标签_邮费, label, C::分组框6, 83, 41, 150, 16, u8""},
     {C::标签7, label, C::分组框6, 23, 67, 62, 16, u8"垫付金额：", kCaptionFont},
     {C::标签_垫付, label, C::分组框6, 83, 67, 150, 16, u8""},
-    {C::标签4, label, C::分组框6, 11, 95, 71, 16, u8"商家担保金：", kCaptionFont},
+    {C::标签4, label, C::分组框6, 10, 95, 72, 16, u8"商家担保金：", kCaptionFont},
     {C::标签_担保金, label, C::分组框6, 83, 95, 150, 16, u8""},
     {C::标签9, label, C::分组框6, 23, 122, 62, 16, u8"申请状态：", kCaptionFont},
     {C::标签_申请状态, label, C::分组框6, 83, 122, 400, 16, u8""},
@@ -101,7 +101,7 @@ constexpr FormControl kControls[] = {
 };
 
 constexpr FormColumn kColumns[] = {
-    {u8"ID", 50, false},      {u8"商品名称", 206, false}, {u8"试用份数", 60, true}, {u8"申请人数", 60, true},
+    {u8"ID", 46, false},      {u8"商品名称", 206, false}, {u8"试用份数", 60, true}, {u8"申请人数", 60, true},
     {u8"是否包邮", 60, true}, {u8"商品ID", 0, false},     {u8"商品地址", 0, false}, {u8"申请状态", 60, false},
 };
 

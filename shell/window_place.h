@@ -14,6 +14,7 @@ struct ScreenArea {
     int top = 0;
     int width = 0;
     int height = 0;
+    friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
 };
 
 // Where a window of width x height goes on a screen whose free area is

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "shell/qt/browser.h"
+#include "shell/qt/control_factory.h"
 #include "shell/qt/keyboard_use.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/record_window.h"
@@ -16,17 +18,19 @@ namespace trialdesk {
 
 namespace {
 
-// The form was laid out for a 12-pixel font whose Latin letters and blanks
-// are half as wide as a Chinese character; a monospaced CJK face keeps those
-// proportions, so captions fit their controls and the five-blank gaps in the
-// filter captions are as wide as the edit boxes laid over them. Set for the
-// whole application: a window's own font does not reach the children of a
-// window with a style sheet.
+// The form's font for everything the window does not draw itself (dialogs,
+// message boxes): set for the whole application.
 void use_form_font() {
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("Noto Sans Mono CJK SC"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    QApplication::setFont(form_font(kFormFontPixels));
+}
+
+// The whole form on the screen: scaled down where it would not fit, then
+// placed on the screen's free area.
+void fit_to_screen(MainWindow& window, const QScreen* screen, std::optional<QPoint> wanted) {
+    if (!screen) return;
+    const FormFit fit = fit_window(window, *screen, wanted);
+    window.set_scale(fit.scale);
+    window.move(fit.window.left, fit.window.top);
 }
 
 }  // namespace
@@ -49,9 +53,11 @@ App::App(Endpoints endpoints, ProgramSetup setup) : program_(std::move(endpoints
     restore_choices(window, SettingsStore());
     focus_first_login_box(window);
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        window.move(window_position(window.size(), screen->availableGeometry()));
+    fit_to_screen(window, QApplication::primaryScreen(), std::nullopt);
     window.show();
+    // Moved onto another screen: fitted to that one, from where it is.
+    QObject::connect(window.windowHandle(), &QWindow::screenChanged, &window,
+                     [&window](QScreen* screen) { fit_to_screen(window, screen, window.pos()); });
 }
 
 App::~App() {

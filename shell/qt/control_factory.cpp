@@ -19,9 +19,7 @@ namespace trialdesk {
 
 namespace {
 
-
-// The detail panel's caption labels: 12 pixels, as the form's GB2312 font.
-constexpr int kCaptionPixels = 12;
+const QString kFormFontFamily = QStringLiteral("Noto Sans Mono CJK SC");
 
 void set_text_colour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -50,11 +48,6 @@ QWidget* create_label(const FormControl& entry, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);  // page texts land here: never rich text
     if (entry.flags & kRedText) set_text_colour(label, Qt::red);
     if (entry.flags & kBlueText) set_text_colour(label, Qt::blue);
-    if (entry.flags & kCaptionFont) {
-        QFont font = label->font();
-        font.setPixelSize(kCaptionPixels);
-        label->setFont(font);
-    }
     return label;
 }
 
@@ -112,59 +105,87 @@ QWidget* create_widget(const FormControl& entry, QWidget* parent, ListingModel* 
 
 }  // namespace
 
-QString form_style_sheet() {
+QString form_style_sheet(FormScale scale) {
     // Group boxes as the form was drawn for: the frame line runs through
     // the middle of the title, not below it as in Qt's own styles, so the
     // controls placed near a group's top edge sit inside its frame. Edit
-    // boxes get a thin one-pixel border.
+    // boxes get a thin one-pixel border. Every control draws in the form's
+    // font at the form's scale: a font set on the window itself would not
+    // reach the children of a window with a style sheet.
     return QStringLiteral(
-        "QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px; margin-top: 8px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
-        " padding: 0px 1px; }"
-        "QLineEdit { border: 1px solid #7a7a7a; padding: 0px; }");
+               "QWidget { font-family: \"%1\"; font-size: %2px; }"
+               "QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px; margin-top: %3px; }"
+               "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: %4px;"
+               " padding: 0px 1px; }"
+               "QLineEdit { border: 1px solid #7a7a7a; padding: 0px; }")
+        .arg(kFormFontFamily)
+        .arg(scale.apply(kFormFontPixels))
+        .arg(scale.apply(8))
+        .arg(scale.apply(6));
+}
+
+QFont form_font(int pixels) {
+    QFont font;
+    font.setFamily(kFormFontFamily);
+    font.setPixelSize(pixels);
+    return font;
 }
 
 QWidget* create_control(const FormControl& entry, QWidget* parent, ListingModel* model) {
     QWidget* widget = create_widget(entry, parent, model);
     widget->setObjectName(to_qstring(form_name(entry.control)));
-    int width = entry.width;
-    // Qt's combo box draws a wider arrow than the form's toolkit did: never
-    // so narrow that its entries are cut off.
-    if (entry.kind == ControlKind::combo_box) width = std::max(width, widget->sizeHint().width());
-    widget->setGeometry(entry.x, entry.y, width, entry.height);
     if (!entry.accessible_name.empty()) widget->setAccessibleName(to_qstring(entry.accessible_name));
     if (entry.flags & kHidden) widget->hide();
     return widget;
 }
 
+void place_control(QWidget* widget, const FormControl& entry, FormScale scale) {
+    const int left = scale.apply(entry.x), top = scale.apply(entry.y);
+    int width = scale.apply(entry.x + entry.width) - left;
+    // Qt's combo box draws a wider arrow than the form's toolkit did: never
+    // so narrow that its entries are cut off.
+    if (entry.kind == ControlKind::combo_box) width = std::max(width, widget->sizeHint().width());
+    widget->setGeometry(left, top, width, scale.apply(entry.y + entry.height) - top);
+}
+
 std::array<QLabel*, 3> add_status_parts(QStatusBar* bar) {
-    // Placed by hand rather than by the bar's layout, which would add its
-    // own spacing and move the parts' edges.
     std::array<QLabel*, 3> parts{};
-    int left = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const FormStatusPart& entry = status_parts()[i];
-        const int right = entry.right_edge < 0 ? bar->width() : entry.right_edge;
-        auto* part = new QLabel(to_qstring(entry.text), bar);
+        auto* part = new QLabel(to_qstring(status_parts()[i].text), bar);
         part->setTextFormat(Qt::PlainText);
         part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         part->setIndent(3);
-        part->setGeometry(left, 1, right - left - 2, bar->height() - 1);
         parts[i] = part;
-        left = right;
     }
     return parts;
+}
+
+void place_status_parts(const std::array<QLabel*, 3>& parts, FormScale scale) {
+    // Placed by hand rather than by the bar's layout, which would add its
+    // own spacing and move the parts' edges.
+    const QWidget* bar = parts[0]->parentWidget();
+    int left = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const FormStatusPart& entry = status_parts()[i];
+        const int right = entry.right_edge < 0 ? bar->width() : scale.apply(entry.right_edge);
+        parts[i]->setGeometry(left, 1, right - left - 2, bar->height() - 1);
+        left = right;
+    }
 }
 
 QProgressBar* add_progress_bar(QStatusBar* bar) {
     auto* progress = new QProgressBar(bar);
     progress->setObjectName(QStringLiteral("run_progress"));
-    progress->setGeometry(kProgressBarPlace.left, kProgressBarPlace.top, kProgressBarPlace.width,
-                          kProgressBarPlace.height);
     progress->setTextVisible(true);
     progress->setAlignment(Qt::AlignCenter);
     progress->hide();
     return progress;
+}
+
+void place_progress_bar(QProgressBar* progress, FormScale scale) {
+    const int left = scale.apply(kProgressBarPlace.left), top = scale.apply(kProgressBarPlace.top);
+    progress->setGeometry(left, top, scale.apply(kProgressBarPlace.left + kProgressBarPlace.width) - left,
+                          scale.apply(kProgressBarPlace.top + kProgressBarPlace.height) - top);
 }
 
 void place_over_caption_gap(QWidget* edit, const QWidget* captioned) {

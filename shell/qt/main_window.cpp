@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStatusBar>
 
 #include "shell/qt/control_factory.h"
+#include "shell/qt/form_style.h"
 #include "shell/form_layout.h"
 #include "shell/qt/keyboard_use.h"
 #include "shell/qt/list_context_menu.h"
@@ -40,12 +42,13 @@ QString caption_of(const QWidget* widget) {
 
 MainWindow::MainWindow(const GbkText& publisher_home_url) : QWidget(nullptr, kWindowFlags) {
     setWindowTitle(to_qstring(window_title(publisher_home_url)));
-    setFixedSize(kClientWidth, kClientHeight);
     model_ = new ListingModel(this);
+    const auto columns = list_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) column_widths_[i] = columns[i].width;
+    style_ = new FormStyle;
+    style_->setParent(this);
     build_controls();
-    // After the controls exist: each then gets a new style, and a line edit
-    // takes its password character from its style only at such a change.
-    setStyleSheet(form_style_sheet());
+    set_scale({1, 1});
     connect_handlers();
     set_up_keyboard_use(*this);
 }
@@ -58,21 +61,44 @@ void MainWindow::build_controls() {
         QWidget* widget = create_control(entry, parent, model_);
         controls_[static_cast<std::size_t>(entry.control)] = widget;
         if (entry.kind == ControlKind::list_view) list_ = static_cast<ListView*>(widget);
+        if (entry.kind == ControlKind::check_box || entry.kind == ControlKind::radio_button) widget->setStyle(style_);
         if (entry.kind == ControlKind::status_bar) {
             status_parts_ = add_status_parts(static_cast<QStatusBar*>(widget));
             progress_ = add_progress_bar(static_cast<QStatusBar*>(widget));
         }
     }
     // Controls that a caption beside them names: edit boxes take their
-    // screen-reader names from it, and some sit over the gap inside it.
+    // screen-reader names from it.
     for (const FormControl& entry : form_controls()) {
         if (!entry.buddy) continue;
         QWidget* widget = control(entry.control);
         QWidget* buddy = control(*entry.buddy);
-        if (entry.flags & kOverCaptionGap) place_over_caption_gap(widget, buddy);
         widget->setAccessibleName(accessible_name_from_caption(caption_of(buddy)));
         if (auto* label = qobject_cast<QLabel*>(buddy)) label->setBuddy(widget);
     }
+}
+
+void MainWindow::set_scale(FormScale scale) {
+    if (scale == scale_) return;
+    std::array<int, kColumnCount> widths{};
+    for (int i = 0; i < kColumnCount; ++i) widths[static_cast<std::size_t>(i)] = column_width(i);
+    scale_ = scale;
+    style_->set_scale(scale_);
+    // After the controls exist: each then gets a new style, and a line edit
+    // takes its password character from its style only at such a change.
+    setStyleSheet(form_style_sheet(scale_));
+    setFixedSize(scale_.apply(kClientWidth), scale_.apply(kClientHeight));
+    // Each control takes the new font and style now, not at its next
+    // paint: the places below measure texts in it.
+    for (const FormControl& entry : form_controls()) control(entry.control)->ensurePolished();
+    for (const FormControl& entry : form_controls()) place_control(control(entry.control), entry, scale_);
+    // Over the gap of their caption as this font draws it.
+    for (const FormControl& entry : form_controls())
+        if (entry.flags & kOverCaptionGap) place_over_caption_gap(control(entry.control), control(*entry.buddy));
+    place_status_parts(status_parts_, scale_);
+    place_progress_bar(progress_, scale_);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 2);
+    for (int i = 0; i < kColumnCount; ++i) set_column_width(i, widths[static_cast<std::size_t>(i)]);
 }
 
 void MainWindow::connect_handlers() {
@@ -230,12 +256,16 @@ void MainWindow::delete_all_rows() {
 
 int MainWindow::column_width(int column) const {
     if (column < 0 || column >= kColumnCount) return 0;
-    return list_->columnWidth(column);
+    // The width last set, unless the user has dragged the column since.
+    const int set = column_widths_[static_cast<std::size_t>(column)];
+    const int shown = list_->columnWidth(column);
+    return scale_.numerator == 0 || shown == scale_.apply(set) ? set : scale_.unapply(shown);
 }
 
 void MainWindow::set_column_width(int column, int width) {
     if (column < 0 || column >= kColumnCount || width < 0) return;
-    list_->setColumnWidth(column, width);
+    column_widths_[static_cast<std::size_t>(column)] = width;
+    list_->setColumnWidth(column, scale_.apply(width));
 }
 
 void MainWindow::set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) {

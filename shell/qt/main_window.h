@@ -8,11 +8,13 @@
 #include <QWidget>
 
 #include "service/window_ops.h"
+#include "shell/form_fit.h"
 #include "shell/qt/csv_export.h"
 #include "shell/window_hooks.h"
 
 namespace trialdesk {
 
+class FormStyle;
 class ListView;
 class ListingModel;
 
@@ -38,6 +40,13 @@ public:
     ListView* list_view() const { return list_; }
     ListingModel* listing() const { return model_; }
     QProgressBar* progress_bar() const { return progress_; }
+
+    // The form's pixels to the window's logical pixels: 1, or less where
+    // the form would not fit its screen (fit_form). Lays the whole form out
+    // again at a new scale: places, sizes, the font and the columns, which
+    // keep their widths in the form's pixels.
+    FormScale scale() const { return scale_; }
+    void set_scale(FormScale scale);
 
     // Window operations.
     GbkText text(Control control) const override;
@@ -81,6 +90,11 @@ private:
     std::array<QLabel*, 3> status_parts_{};
     QProgressBar* progress_ = nullptr;
     ProgressSlot progress_slot_;
+    FormStyle* style_ = nullptr;  // the check boxes' and radio buttons', a child of the window
+    FormScale scale_{0, 1};  // none yet: the first set_scale lays out
+    // What the window ops last set, in the form's pixels: a width read back
+    // at a scale below 1 could otherwise come back one pixel off.
+    std::array<int, kColumnCount> column_widths_{};
 };
 
 }  // namespace trialdesk

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <optional>
+
 #include <QPoint>
-#include <QRect>
-#include <QSize>
+#include <QScreen>
+#include <QWidget>
+
+#include "shell/form_fit.h"
 
 namespace trialdesk {
 
-// window_position (shell/window_place.h) in Qt's terms.
-QPoint window_position(const QSize& size, const QRect& available);
+// fit_form (shell/form_fit.h) for a window of the form on `screen`, in Qt's
+// logical pixels: the scale to give the form and where the window, frame
+// and all, goes on the screen's free area; `wanted` is where its top-left
+// should go, none: centred.
+FormFit fit_window(const QWidget& window, const QScreen& screen, std::optional<QPoint> wanted);
 
 }  // namespace trialdesk

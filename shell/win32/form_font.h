@@ -6,11 +6,11 @@
 
 namespace trialdesk {
 
-// The form's font, the one it was laid out for: SimSun (宋体) at 12 pixels
-// (at 96 dpi), on every Windows, made for a monitor of `dpi`. Its Latin
+// The form's font, the one it was laid out for: SimSun (宋体), on every
+// Windows, `pixels` high (12 at 96 dpi, scaled with the form). Its Latin
 // letters and blanks are half as wide as a Chinese character, so captions
 // fit their controls and the five-blank gaps in the filter captions are as
 // wide as the edit boxes laid over them.
-OwnedFont form_font(unsigned dpi, int weight = FW_NORMAL);
+OwnedFont form_font(int pixels, int weight = FW_NORMAL);
 
 }  // namespace trialdesk

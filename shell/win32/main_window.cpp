@@ -8,7 +8,6 @@
 
 #include "shell/form_layout.h"
 #include "shell/window_handlers.h"
-#include "shell/window_place.h"
 #include "shell/win32/control_factory.h"
 #include "shell/win32/control_ids.h"
 #include "shell/win32/dpi_scale.h"
@@ -64,9 +63,17 @@ RECT form_place(const FormControl& entry) {
     return {x, y, x + entry.width, y + entry.height};
 }
 
-RECT scaled(const RECT& place, unsigned dpi) {
-    return {scale_for_dpi(place.left, dpi), scale_for_dpi(place.top, dpi), scale_for_dpi(place.right, dpi),
-            scale_for_dpi(place.bottom, dpi)};
+RECT scaled(const RECT& place, FormScale scale) {
+    return {scale.apply(place.left), scale.apply(place.top), scale.apply(place.right), scale.apply(place.bottom)};
+}
+
+// What the frame adds around the client area, as the window has it now: on
+// a change of density the system has drawn it for the new one already.
+SIZE frame_extra(HWND window) {
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return {(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
 }
 
 // The progress bar draws its window text over itself, as the status
@@ -110,9 +117,11 @@ MainWindow::MainWindow(const GbkText& publisher_home_url) {
                                   GetModuleHandleW(nullptr), nullptr));
     SetWindowLongPtrW(handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::window_procedure));
+    const auto columns = list_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) column_widths_[i] = columns[i].width;
     build_controls();
     add_tool_tips();
-    lay_out(GetDpiForWindow(handle()));
+    fit_to_monitor(MonitorFromWindow(handle(), MONITOR_DEFAULTTOPRIMARY), GetDpiForWindow(handle()), std::nullopt);
 }
 
 MainWindow::~MainWindow() {
@@ -164,23 +173,43 @@ void MainWindow::build_controls() {
         set_part_text(static_cast<int>(i), gbk(parts[i].text));
 }
 
-void MainWindow::lay_out(unsigned dpi) {
-    dpi_ = dpi == 0 ? kFormDpi : dpi;
-    font_ = form_font(dpi_);
-    bold_font_ = form_font(dpi_, FW_BOLD);
+void MainWindow::fit_to_monitor(HMONITOR monitor, unsigned dpi, std::optional<ScreenPoint> wanted) {
+    if (dpi == 0) dpi = kFormDpi;
+    const RECT work = work_area_of(monitor);
+    const SIZE frame = frame_extra(handle());
+    const FormFit fit = fit_form({.work_area = {work.left, work.top, work.right - work.left, work.bottom - work.top},
+                                  .density = {static_cast<int>(dpi), static_cast<int>(kFormDpi)},
+                                  .form_width = kClientWidth,
+                                  .form_height = kClientHeight,
+                                  .frame_width = frame.cx,
+                                  .frame_height = frame.cy,
+                                  .wanted = wanted});
+    // The columns keep their widths in the form's pixels, the user's own too.
+    std::array<int, kColumnCount> widths{};
+    for (int i = 0; i < kColumnCount; ++i) widths[static_cast<std::size_t>(i)] = column_width(i);
+    dpi_ = dpi;
+    scale_ = fit.scale;
+    // The size first (WM_GETMINMAXINFO allows the new scale's): the status
+    // bar places itself along the bottom edge.
+    SetWindowPos(handle(), nullptr, fit.window.left, fit.window.top, fit.window.width, fit.window.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    lay_out(widths);
+}
 
-    const SIZE frame = frame_size();
-    SetWindowPos(handle(), nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void MainWindow::lay_out(const std::array<int, kColumnCount>& column_widths) {
+    font_ = form_font(scale_.apply(kFormFontPixels));
+    bold_font_ = form_font(scale_.apply(kFormFontPixels), FW_BOLD);
 
     for (const FormControl& entry : form_controls()) {
         HWND child = control(entry.control);
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         if (entry.kind == ControlKind::status_bar) continue;
-        RECT place = scaled(form_place(entry), dpi_);
+        RECT place = scaled(form_place(entry), scale_);
         // A drop-down list's height is that of the list that drops down.
-        if (entry.kind == ControlKind::combo_box) place.bottom += scale_for_dpi(entry.height * 4, dpi_);
-        // A radio button without a caption is as wide as its circle, so
-        // that it does not reach under the combo box beside it.
+        if (entry.kind == ControlKind::combo_box) place.bottom += scale_.apply(entry.height * 4);
+        // A radio button without a caption is as wide as its circle (the
+        // system's, at the monitor's density), so that it does not reach
+        // under the combo box beside it.
         if (entry.kind == ControlKind::radio_button && entry.text.empty())
             place.right = std::min<LONG>(place.right, place.left + scale_for_dpi(kCaptionlessRadioWidth, dpi_));
         MoveWindow(child, place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
@@ -203,8 +232,8 @@ void MainWindow::lay_out(unsigned dpi) {
                                   : 0;
         const int gap_left = text_left + text_width(dc, std::wstring_view(caption).substr(0, gap_start));
         const int gap_width = text_width(dc, L"     ");
-        const RECT captioned_place = scaled(form_place(captioned), dpi_);
-        RECT place = scaled(form_place(entry), dpi_);
+        const RECT captioned_place = scaled(form_place(captioned), scale_);
+        RECT place = scaled(form_place(entry), scale_);
         const int width = std::max<int>(place.right - place.left, gap_width);
         const int left = captioned_place.left + gap_left + (gap_width - width) / 2;
         MoveWindow(control(entry.control), left, place.top, width, place.bottom - place.top, FALSE);
@@ -215,49 +244,35 @@ void MainWindow::lay_out(unsigned dpi) {
     SelectObject(dc, old_font);
     ReleaseDC(handle(), dc);
 
-    const auto columns = list_columns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        list_->set_column_width(static_cast<int>(i), scale_for_dpi(columns[i].width, dpi_));
+    for (int i = 0; i < kColumnCount; ++i) set_column_width(i, column_widths[static_cast<std::size_t>(i)]);
 
     // The status bar places itself along the bottom edge.
     SendMessageW(status_bar(), WM_SIZE, 0, 0);
     const auto parts = status_parts();
     std::array<int, 3> edges{};
     for (std::size_t i = 0; i < edges.size(); ++i)
-        edges[i] = parts[i].right_edge < 0 ? -1 : scale_for_dpi(parts[i].right_edge, dpi_);
+        edges[i] = parts[i].right_edge < 0 ? -1 : scale_.apply(parts[i].right_edge);
     SendMessageW(status_bar(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     place_status_part_tips();
     SendMessageW(progress_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    MoveWindow(progress_, scale_for_dpi(kProgressBarPlace.left, dpi_), scale_for_dpi(kProgressBarPlace.top, dpi_),
-               scale_for_dpi(kProgressBarPlace.width, dpi_), scale_for_dpi(kProgressBarPlace.height, dpi_), FALSE);
+    MoveWindow(progress_, scale_.apply(kProgressBarPlace.left), scale_.apply(kProgressBarPlace.top),
+               scale_.apply(kProgressBarPlace.width), scale_.apply(kProgressBarPlace.height), FALSE);
     InvalidateRect(handle(), nullptr, TRUE);
 }
 
 SIZE MainWindow::frame_size() const {
-    // The frame as the window has it now, around the form's client area:
-    // what the system draws around a client area at this density.
-    RECT window_place{}, client{};
-    GetWindowRect(handle(), &window_place);
-    GetClientRect(handle(), &client);
-    const LONG frame_width = (window_place.right - window_place.left) - client.right;
-    const LONG frame_height = (window_place.bottom - window_place.top) - client.bottom;
-    return {scale_for_dpi(kClientWidth, dpi_) + frame_width, scale_for_dpi(kClientHeight, dpi_) + frame_height};
+    const SIZE frame = frame_extra(handle());
+    return {scale_.apply(kClientWidth) + frame.cx, scale_.apply(kClientHeight) + frame.cy};
 }
 
 void MainWindow::show() {
-    RECT frame{};
-    GetWindowRect(handle(), &frame);
     POINT pointer{};
     GetCursorPos(&pointer);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    const ScreenPoint place = window_position(frame.right - frame.left, frame.bottom - frame.top,
-                                              {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    SetWindowPos(handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    // The monitor it landed on may have another density.
-    if (const unsigned dpi = GetDpiForWindow(handle()); dpi != dpi_) lay_out(dpi);
+    HMONITOR monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+    // Onto that monitor first, so that the window has its density.
+    const RECT work = work_area_of(monitor);
+    SetWindowPos(handle(), nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    fit_to_monitor(monitor, GetDpiForWindow(handle()), std::nullopt);
     ShowWindow(handle(), SW_SHOW);
     UpdateWindow(handle());
 }
@@ -360,9 +375,12 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     }
     case WM_DPICHANGED: {
-        lay_out(HIWORD(wparam));
+        // The system's rectangle is the form at the new density; on a small
+        // monitor that may be too large for it, so the form is fitted to
+        // the monitor the rectangle lies on, from its top-left corner.
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-        SetWindowPos(handle(), nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        fit_to_monitor(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST), HIWORD(wparam),
+                       ScreenPoint{suggested->left, suggested->top});
         return 0;
     }
     case WM_CLOSE:
@@ -444,7 +462,7 @@ void MainWindow::on_context_menu(HWND source, POINT at) {
         RECT place{LVIR_BOUNDS, 0, 0, 0};
         if (row < 0 || !SendMessageW(source, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place)))
             GetClientRect(source, &place);
-        at = {place.left + scale_for_dpi(8, dpi_), place.bottom};
+        at = {place.left + scale_.apply(8), place.bottom};
         ClientToScreen(source, &at);
     } else {
         LVHITTESTINFO hit{};
@@ -659,11 +677,17 @@ void MainWindow::delete_all_rows() {
 }
 
 int MainWindow::column_width(int column) const {
-    return list_->column_width(column);
+    if (column < 0 || column >= kColumnCount) return 0;
+    // The width last set, unless the user has dragged the column since.
+    const int set = column_widths_[static_cast<std::size_t>(column)];
+    const int shown = list_->column_width(column);
+    return shown == scale_.apply(set) ? set : scale_.unapply(shown);
 }
 
 void MainWindow::set_column_width(int column, int width) {
-    list_->set_column_width(column, width);
+    if (column < 0 || column >= kColumnCount || width < 0) return;
+    column_widths_[static_cast<std::size_t>(column)] = width;
+    list_->set_column_width(column, scale_.apply(width));
 }
 
 void MainWindow::set_run_progress(RunKind kind, const std::optional<RunProgress>& progress) {

@@ -12,6 +12,7 @@
 
 #include "service/run_progress.h"
 #include "service/window_ops.h"
+#include "shell/form_fit.h"
 #include "shell/window_hooks.h"
 #include "shell/win32/cell_tips.h"
 #include "shell/win32/csv_export.h"
@@ -44,16 +45,26 @@ public:
     // Shows the list's context menu at a screen point and gives the chosen
     // entry (ListMenuEntry), 0 when none; tests put their own in.
     std::function<int(HMENU menu, POINT at)> choose_menu_entry;
+    // A monitor's free area, without task bars; tests put their own screens in.
+    std::function<RECT(HMONITOR monitor)> work_area_of = [](HMONITOR monitor) {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        GetMonitorInfoW(monitor, &info);
+        return info.rcWork;
+    };
 
     HWND handle() const { return window_.get(); }
     HWND control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
     HWND status_bar() const { return control(Control::状态条1); }
     const ListingView& list() const { return *list_; }
     unsigned dpi() const { return dpi_; }
+    // The form's pixels to the window's: the monitor's density, or less
+    // where the form would not fit the monitor's free area (fit_form).
+    FormScale scale() const { return scale_; }
     HWND tool_tips() const { return tool_tips_; }
 
-    // Shows the window centred on the monitor of the pointer, with its
-    // title bar on the monitor's free area.
+    // Shows the window centred on the monitor of the pointer, the whole
+    // form on the monitor's free area where it can be.
     void show();
     // The dialog keys (Tab, arrows, Enter, Space on a button): every
     // message the message loop takes goes through here first; true when it
@@ -103,7 +114,8 @@ private:
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     void build_controls();
-    void lay_out(unsigned dpi);
+    void fit_to_monitor(HMONITOR monitor, unsigned dpi, std::optional<ScreenPoint> wanted);
+    void lay_out(const std::array<int, kColumnCount>& column_widths);
     SIZE frame_size() const;
     void on_command(int id, int code);
     LRESULT on_notify(const NMHDR& header);
@@ -126,6 +138,10 @@ private:
     ProgressSlot progress_slot_;
     int row_in_progress_ = -1;
     unsigned dpi_ = 96;
+    FormScale scale_{96, 96};
+    // What the window ops last set, in the form's pixels: a width read back
+    // at a scale below 1 could otherwise come back one pixel off.
+    std::array<int, kColumnCount> column_widths_{};
     std::map<Control, GbkText> control_tips_;
     std::array<GbkText, 3> part_tips_;
     HWND focused_ = nullptr;  // the control with the focus when the window was last left

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "shell/form_fit.h"
 #include "shell/win32/csv_export.h"
 #include "shell/win32/dpi_scale.h"
 #include "shell/win32/form_font.h"
@@ -89,7 +90,7 @@ RecordWindow::~RecordWindow() {
 
 void RecordWindow::use_dpi(unsigned dpi) {
     dpi_ = dpi == 0 ? kFormDpi : dpi;
-    font_ = form_font(dpi_);
+    font_ = form_font(scale_for_dpi(kFormFontPixels, dpi_));
     for (HWND child = GetWindow(handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     for (int column = 0; column < kRecordColumnCount; ++column)

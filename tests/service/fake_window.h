@@ -87,7 +87,7 @@ private:
     std::vector<TextList> rows_;
     std::map<std::pair<int, int>, GbkText> cell_tool_tips_;  // by row and column
     std::vector<int> checks_;
-    std::array<int, kColumnCount> widths_{50, 206, 60, 60, 60, 0, 0, 60};
+    std::array<int, kColumnCount> widths_{46, 206, 60, 60, 60, 0, 0, 60};
     int current_row_ = -1;
     ByteBuffer picture_;
     std::vector<std::string> panel_operations_;

@@ -76,7 +76,7 @@ TEST_F(FormTest, WindowAndControlsSitWhereTheFormPutsThem) {
         QRect place;
     } cases[] = {
         {Control::超级列表框1, {4, 10, 497, 403}},      {Control::状态条1, {0, 585, 677, 20}},
-        {Control::按钮_采集, {505, 529, 63, 24}},       {Control::按钮_开始申请, {600, 556, 73, 24}},
+        {Control::按钮_采集, {505, 529, 63, 24}},       {Control::按钮_开始申请, {606, 556, 67, 24}},
         {Control::编辑框_密码, {45, 40, 115, 18}},      {Control::单选框_剩余份数, {7, 113, 24, 16}},
         {Control::组合框_最新上线, {24, 18, 138, 20}},  {Control::单选框_美食特产, {89, 63, 75, 24}},
         {Control::图片框_商品图片, {275, 13, 215, 101}}, {Control::标签_商品详情, {83, 146, 400, 16}},
@@ -218,7 +218,7 @@ TEST_F(FormTest, ListViewIsAReportWithCheckBoxesAndTheEightColumns) {
         int width;
         Qt::Alignment alignment;
     } columns[] = {
-        {u8"ID", 50, Qt::AlignLeft},      {u8"商品名称", 206, Qt::AlignLeft}, {u8"试用份数", 60, Qt::AlignRight},
+        {u8"ID", 46, Qt::AlignLeft},      {u8"商品名称", 206, Qt::AlignLeft}, {u8"试用份数", 60, Qt::AlignRight},
         {u8"申请人数", 60, Qt::AlignRight}, {u8"是否包邮", 60, Qt::AlignRight}, {u8"商品ID", 0, Qt::AlignLeft},
         {u8"商品地址", 0, Qt::AlignLeft},   {u8"申请状态", 60, Qt::AlignLeft},
     };

@@ -29,14 +29,28 @@ int main(int argc, char** argv) {
     // No display needed: ctest sets the offscreen platform, and so does a
     // run by hand or the test discovery at build time.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Its screen is as small as a netbook's, lower than the window, as a
-    // large font scale makes many a laptop's screen.
+    // A laptop's screen, where the form fits as laid out, first; then a
+    // netbook's and a 1280 x 800 one at 150 % (in logical pixels), both
+    // lower than the form, on which the window makes its form smaller; then
+    // 1920 x 1080 screens at 125, 150 and 200 %, roomy enough for the form. Qt's offscreen
+    // platform orders screens by name, and the first is the primary one.
     const QTemporaryDir screens;
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.isValid()) {
         QFile config(screens.filePath(QStringLiteral("screens.json")));
         if (!config.open(QIODevice::WriteOnly)) return 1;
-        config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 600,
-                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.write(R"({"screens": [
+            {"name": "0 laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+            {"name": "1 netbook", "x": 1366, "y": 0, "width": 1024, "height": 600,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+            {"name": "2 dense", "x": 2390, "y": 0, "width": 853, "height": 533,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.5},
+            {"name": "3 wide at 125 %", "x": 3243, "y": 0, "width": 1536, "height": 864,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.25},
+            {"name": "4 wide at 150 %", "x": 4779, "y": 0, "width": 1280, "height": 720,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.5},
+            {"name": "5 wide at 200 %", "x": 6059, "y": 0, "width": 1920, "height": 1080,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
         config.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     }

@@ -190,7 +190,8 @@ TEST_F(FormTest, ListColumnsAndStyles) {
         ASSERT_TRUE(SendMessageW(list(), LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column)));
         EXPECT_EQ(wide_to_utf8(title), utf8_of(columns[i].title));
         EXPECT_EQ(column.cx, scale_for_dpi(columns[i].width, window().dpi()));
-        EXPECT_EQ(window().column_width(static_cast<int>(i)), column.cx);
+        // The window ops speak the form's pixels.
+        EXPECT_EQ(window().column_width(static_cast<int>(i)), columns[i].width);
     }
 }
 

@@ -416,6 +416,7 @@ TEST_F(WindowUseTest, EachKindOfPictureShowsInTheBox) {
 }
 
 TEST_F(WindowUseTest, AMonitorOfAnotherDensityScalesTheFormAndItsFont) {
+    window().work_area_of = [](HMONITOR) { return RECT{0, 0, 2560, 1400}; };  // room for the form at 144 dpi
     RECT suggested{0, 0, 1200, 1000};
     SendMessageW(window().handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(window().dpi(), 144u);
@@ -426,12 +427,13 @@ TEST_F(WindowUseTest, AMonitorOfAnotherDensityScalesTheFormAndItsFont) {
     RECT button{};
     GetWindowRect(control(Control::按钮_开始申请), &button);
     MapWindowPoints(nullptr, window().handle(), reinterpret_cast<POINT*>(&button), 2);
-    EXPECT_EQ(button.left, scale_for_dpi(600, 144));
-    EXPECT_EQ(button.right - button.left, scale_for_dpi(673, 144) - scale_for_dpi(600, 144));
+    EXPECT_EQ(button.left, scale_for_dpi(606, 144));
+    EXPECT_EQ(button.right - button.left, scale_for_dpi(673, 144) - scale_for_dpi(606, 144));
     LOGFONTW face{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(Control::标签2), WM_GETFONT, 0, 0)), sizeof(face), &face);
     EXPECT_EQ(face.lfHeight, -18);
-    EXPECT_EQ(window().column_width(kColumnTitle), scale_for_dpi(206, 144));
+    EXPECT_EQ(SendMessageW(list(), LVM_GETCOLUMNWIDTH, kColumnTitle, 0), scale_for_dpi(206, 144));
+    EXPECT_EQ(window().column_width(kColumnTitle), 206);  // in the form's pixels
 }
 
 }  // namespace
