@@ -10,12 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
+#include "bench/long_record.h"
 #include "service/apply_record.h"
-#include "text/code_page.h"
 
 using namespace trialdesk;
 using Clock = std::chrono::steady_clock;
@@ -24,20 +23,6 @@ namespace {
 
 constexpr int kLines = 100'000;
 constexpr int kRounds = 5;
-
-void write_record(const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary);
-    for (int i = 0; i < kLines; ++i) {
-        const std::string id = std::to_string(1'000'000 + i % 30'000);
-        out << record_line({.time = "2024-05-01 14:03:22",
-                            .account = i % 7 == 0 ? utf8_bytes(u8"张三") : "demo",
-                            .trial_id = id,
-                            .title = utf8_bytes(u8"经典保温杯 加厚款 大容量 ") + id,
-                            .address = "http://vip.trialdesk.localhost:47380/" + id + ".html",
-                            .accepted = i % 5 != 0,
-                            .reason = i % 50 == 0 ? utf8_bytes(u8"连接超时") : ""});
-    }
-}
 
 double milliseconds_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -50,7 +35,7 @@ int main() {
     const auto folder = std::filesystem::temp_directory_path() / ("trialdesk-record-bench-" + std::to_string(random()));
     std::filesystem::create_directories(folder);
     const auto file = folder / "apply-record.tsv";
-    write_record(file);
+    bench::write_long_record(file, kLines);
 
     double plain = 1e30, load = 1e30;
     std::size_t lines = 0, entries = 0;
