@@ -261,6 +261,13 @@ bool ApplyRecord::applied_before(const std::string& account, const std::string& 
     return succeeded_.contains(key(account, trial_id));
 }
 
+bool ApplyRecord::account_applied_before(const GbkText& trial_id) const {
+    if (trial_id.empty()) return false;
+    const std::string id = gbk_to_utf8(trial_id);
+    std::lock_guard lock(data_mutex_);
+    return succeeded_.contains(key(account_, id));
+}
+
 std::vector<ApplyRecordEntry> ApplyRecord::entries() const {
     std::lock_guard lock(data_mutex_);
     return entries_;

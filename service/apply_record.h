@@ -114,6 +114,9 @@ public:
 
     // Whether `account` (UTF-8) applied for `trial_id` with success before.
     bool applied_before(const std::string& account, const std::string& trial_id) const;
+    // The same for the signed-in account (set_account) and a trial id as the
+    // list shows it (GBK); false for an empty id.
+    bool account_applied_before(const GbkText& trial_id) const;
 
     std::vector<ApplyRecordEntry> entries() const;  // in file order, oldest first
 

@@ -89,9 +89,7 @@ bool applied_already(const WindowOps& window, int row) {
 // there. The record is asked as well as the row, so that a trial is never
 // applied for twice.
 bool recorded_success(const ApplyRecord* record, const WindowOps& window, int row) {
-    if (!record) return false;
-    const GbkText trial_id = window.cell_text(row, kColumnTrialId);
-    return !trial_id.empty() && record->applied_before(record->account(), gbk_to_utf8(trial_id));
+    return record && record->account_applied_before(window.cell_text(row, kColumnTrialId));
 }
 
 // On the UI thread: the first row from `from` on, below `rows`, that is

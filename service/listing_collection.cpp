@@ -74,9 +74,7 @@ GbkText closing_status(const Fetched& fetched) {
 std::vector<bool> applied_before(const ApplyRecord* record, const std::vector<ListingItem>& items) {
     std::vector<bool> applied(items.size(), false);
     if (!record) return applied;
-    const std::string account = record->account();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        applied[i] = !items[i].trial_id.empty() && record->applied_before(account, gbk_to_utf8(items[i].trial_id));
+    for (std::size_t i = 0; i < items.size(); ++i) applied[i] = record->account_applied_before(items[i].trial_id);
     return applied;
 }
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "service/listing_collection.h"
-#include "text/code_page.h"
 #include "text/text_ops.h"
 
 namespace trialdesk {
@@ -105,11 +104,9 @@ void clamp_interval(WindowOps& window) {
 }
 
 void mark_rows_for_account(WindowOps& window, const ApplyRecord& record) {
-    const std::string account = record.account();
     const int rows = window.row_count();
     for (int row = 0; row < rows; ++row) {
-        const GbkText trial_id = window.cell_text(row, kColumnTrialId);
-        const bool applied = !trial_id.empty() && record.applied_before(account, gbk_to_utf8(trial_id));
+        const bool applied = record.account_applied_before(window.cell_text(row, kColumnTrialId));
         const GbkText status = applied ? applied_before_text() : GbkText();
         if (window.cell_text(row, kColumnResult) == status) continue;
         window.set_cell_text(row, kColumnResult, status);
